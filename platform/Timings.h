@@ -1,0 +1,29 @@
+#pragma once
+// Every interval and time-out of the program in one place. Production code
+// reads the process-wide instance; tests shorten the values before they start
+// the code under test.
+
+namespace platform {
+
+struct Timings {
+  // Start-up and connection
+  int startConnectMs = 300;        // start timer that presses the connect button
+  int connectReplyMs = 100;        // connect command reply time-out (USB, serial)
+  int connectReplyNetMs = 4000;    // connect command reply time-out (network)
+  int connectRetries = 3;
+  int scanWatchdogMs = 6000;       // USB and network candidate watchdog
+  int scanWatchdogSerialMs = 10000;
+  int disconnectCloseMs = 300;     // disconnect command -> link closed
+  // Link
+  int keepAliveIdleMs = 2000;      // idle time before the keep-alive poll
+  int keepAliveReplySerialMs = 2000;
+  int keepAliveReplyMs = 5000;     // USB and network
+  int workerStopWaitMs = 5000;
+  // Display
+  int levelPollMs = 300;
+};
+
+// The process-wide instance.
+Timings& timings();
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once in the normal configuration and
+# once under AddressSanitizer + UndefinedBehaviorSanitizer. The tests run in a
+# private network namespace that has only loopback, where the machine allows it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+
+jobs="${JOBS:-$(nproc)}"
+configs="${DSP_TEST_CONFIGS:-release asan}"
+
+configure() {  # dir, extra cmake args...
+  local dir="$1"; shift
+  cmake -S "$root" -B "$root/build/$dir" -G Ninja "$@" >/dev/null
+}
+
+run_isolated() {  # command... : run with only a loopback network if we can
+  local inner="ip link set lo up 2>/dev/null || true; exec \"\$@\""
+  if unshare --net true 2>/dev/null; then
+    unshare --net bash -c "$inner" bash "$@"
+  elif unshare --net --map-root-user true 2>/dev/null; then
+    unshare --net --map-root-user bash -c "$inner" bash "$@"
+  else
+    echo "note: no private network namespace available; tests run on the host network" >&2
+    "$@"
+  fi
+}
+
+export QT_QPA_PLATFORM=offscreen
+status=0
+for cfg in $configs; do
+  case "$cfg" in
+    release) configure release -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+    asan)    configure asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDSP_SANITIZE=ON -DDSP_BUILD_BENCH=OFF ;;
+    *) echo "unknown configuration $cfg" >&2; exit 2 ;;
+  esac
+  echo "== build ($cfg)"
+  cmake --build "$root/build/$cfg" -j "$jobs"
+  echo "== test ($cfg)"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
+  if ! run_isolated ctest --test-dir "$root/build/$cfg" --output-on-failure -j "$jobs"; then
+    status=1
+  fi
+done
+exit $status
