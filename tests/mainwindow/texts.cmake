@@ -1,0 +1,1 @@
+dsp_add_test(test_mainwindow_langtable SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_langtable.cpp LIBS dsp_mainwindow)
