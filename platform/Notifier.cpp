@@ -1,0 +1,34 @@
+#include "platform/Notifier.h"
+
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+class BoxNotifier : public Notifier {
+ public:
+  void information(QWidget* parent, const QString& title, const QString& text) override {
+    show(parent, QMessageBox::Information, title, text);
+  }
+  void error(QWidget* parent, const QString& title, const QString& text) override {
+    show(parent, QMessageBox::Critical, title, text);
+  }
+
+ private:
+  static void show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                   const QString& text) {
+    auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(true);
+    box->open();
+  }
+};
+
+BoxNotifier gBox;
+Notifier* gCurrent = nullptr;
+}  // namespace
+
+Notifier& notifier() { return gCurrent ? *gCurrent : gBox; }
+void setNotifier(Notifier* n) { gCurrent = n; }
+
+}  // namespace platform

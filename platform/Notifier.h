@@ -1,0 +1,26 @@
+#pragma once
+// Message boxes. The program shows them without a nested event loop (the box
+// is opened and the caller goes on); tests install a recorder instead.
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+class Notifier {
+ public:
+  virtual ~Notifier() = default;
+  // An information box with an OK button.
+  virtual void information(QWidget* parent, const QString& title,
+                           const QString& text) = 0;
+  // An error box with an OK button (exceptions, read errors).
+  virtual void error(QWidget* parent, const QString& title,
+                     const QString& text) = 0;
+};
+
+// The current notifier (the message box one unless a test set another).
+Notifier& notifier();
+// Installs n (not owned); null restores the message box notifier.
+void setNotifier(Notifier* n);
+
+}  // namespace platform

@@ -1,0 +1,290 @@
+#include "platform/Widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace platform {
+
+// ---- BmpButton -------------------------------------------------------------
+
+BmpButton::BmpButton(QWidget* parent) : QPushButton(parent) {
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void BmpButton::setGroupIndex(int g) {
+  m_group = g;
+  setCheckable(g != 0);
+}
+
+void BmpButton::setDown(bool down) {
+  if (!isCheckable()) return;
+  setChecked(down);
+  if (down) releaseSiblings();
+}
+
+void BmpButton::nextCheckState() {
+  if (m_group == 0) return;
+  if (isChecked() && !m_allowAllUp) return;  // the group keeps one down
+  setChecked(!isChecked());
+  if (isChecked()) releaseSiblings();
+}
+
+void BmpButton::releaseSiblings() {
+  if (!parentWidget() || m_group == 0) return;
+  const auto sibs = parentWidget()->findChildren<BmpButton*>(QString(), Qt::FindDirectChildrenOnly);
+  for (BmpButton* b : sibs)
+    if (b != this && b->m_group == m_group && b->isChecked()) b->setChecked(false);
+}
+
+// ---- LedButton -------------------------------------------------------------
+
+LedButton::LedButton(Kind kind, QWidget* parent) : QAbstractButton(parent), m_kind(kind) {
+  setCheckable(kind == Toggle);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+QSize LedButton::sizeHint() const {
+  return {fontMetrics().horizontalAdvance(text()) + 26, 20};
+}
+
+void LedButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QRectF r = rect().adjusted(0.5, 0.5, -0.5, -0.5);
+  const bool lit = isChecked() || (m_kind == Push && isDown());
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, isDown() ? QColor(30, 34, 40) : QColor(62, 68, 78));
+  g.setColorAt(1, isDown() ? QColor(44, 50, 58) : QColor(36, 40, 47));
+  p.setPen(QColor(20, 22, 26));
+  p.setBrush(g);
+  p.drawRoundedRect(r, 3, 3);
+  const double d = std::min(8.0, r.height() - 8);
+  QRectF lamp(r.left() + 5, r.center().y() - d / 2, d, d);
+  QColor lc = lit ? m_lamp : QColor(50, 70, 58);
+  if (!isEnabled()) lc = QColor(60, 60, 60);
+  p.setPen(Qt::NoPen);
+  if (lit) {
+    QRadialGradient glow(lamp.center(), d);
+    glow.setColorAt(0, QColor(lc.red(), lc.green(), lc.blue(), 120));
+    glow.setColorAt(1, Qt::transparent);
+    p.setBrush(glow);
+    p.drawEllipse(lamp.center(), d, d);
+  }
+  p.setBrush(lc);
+  p.drawEllipse(lamp);
+  p.setPen(isEnabled() ? QColor(225, 230, 236) : QColor(120, 120, 120));
+  p.setFont(font());
+  QRectF tr = r.adjusted(d + 8, 0, -2, 0);
+  p.drawText(tr, Qt::AlignCenter, text());
+}
+
+// ---- UpDown ----------------------------------------------------------------
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void UpDown::setRange(int min, int max) {
+  m_min = min;
+  m_max = std::max(min, max);
+  m_pos = std::clamp(m_pos, m_min, m_max);
+  update();
+}
+
+void UpDown::setPosition(int pos) { request(pos, pos >= m_pos ? 1 : -1); }
+
+void UpDown::request(int value, int direction) {
+  if (value == m_pos) return;
+  bool allow = true;
+  emit changing(value, direction, &allow);
+  if (!allow) return;
+  const int v = std::clamp(value, m_min, m_max);
+  if (v == m_pos) return;
+  m_pos = v;
+  update();
+  emit changed(m_pos);
+}
+
+void UpDown::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const int h = height() / 2;
+  for (int i = 0; i < 2; ++i) {
+    QRectF r(0.5, i * h + 0.5, width() - 1.0, h - 1.0);
+    const bool pressed = (i == 0 && m_pressed == 1) || (i == 1 && m_pressed == -1);
+    p.setPen(QColor(20, 22, 26));
+    p.setBrush(pressed ? QColor(30, 34, 40) : QColor(58, 64, 74));
+    p.drawRoundedRect(r, 2, 2);
+    QPainterPath tri;
+    const QPointF c = r.center();
+    const double s = std::min(r.width(), r.height()) * 0.28;
+    if (i == 0) {
+      tri.moveTo(c.x() - s, c.y() + s / 2);
+      tri.lineTo(c.x() + s, c.y() + s / 2);
+      tri.lineTo(c.x(), c.y() - s / 2);
+    } else {
+      tri.moveTo(c.x() - s, c.y() - s / 2);
+      tri.lineTo(c.x() + s, c.y() - s / 2);
+      tri.lineTo(c.x(), c.y() + s / 2);
+    }
+    tri.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(isEnabled() ? QColor(215, 220, 228) : QColor(110, 110, 110));
+    p.drawPath(tri);
+  }
+}
+
+void UpDown::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !isEnabled()) return;
+  m_pressed = e->position().y() < height() / 2 ? 1 : -1;
+  update();
+  if (m_pressed == 1) stepUp(); else stepDown();
+}
+
+void UpDown::mouseReleaseEvent(QMouseEvent*) {
+  m_pressed = 0;
+  update();
+}
+
+// ---- XYPlot ----------------------------------------------------------------
+
+XYPlot::XYPlot(QWidget* parent) : QWidget(parent) {
+  setChannelCount(2);
+  setChannelColor(0, QColor(255, 210, 60));
+  setChannelColor(1, QColor(255, 80, 80));
+  setChannelMarker(1, true);
+}
+
+void XYPlot::setChannelCount(int n) { m_channels.resize(std::max(0, n)); update(); }
+
+void XYPlot::setChannelColor(int ch, const QColor& c) {
+  if (ch >= 0 && ch < m_channels.size()) m_channels[ch].color = c;
+  update();
+}
+
+void XYPlot::setChannelMarker(int ch, bool marker) {
+  if (ch >= 0 && ch < m_channels.size()) m_channels[ch].marker = marker;
+  update();
+}
+
+void XYPlot::setXRange(double min, double max) { m_xMin = min; m_xMax = max; update(); }
+void XYPlot::setYRange(double min, double max) { m_yMin = min; m_yMax = max; update(); }
+
+void XYPlot::deleteFirstPoints(int ch, int count) {
+  if (ch < 0 || ch >= m_channels.size() || count <= 0) return;
+  auto& v = m_channels[ch].pts;
+  v.remove(0, std::min<qsizetype>(count, v.size()));
+  update();
+}
+
+void XYPlot::clearChannel(int ch) {
+  if (ch >= 0 && ch < m_channels.size()) m_channels[ch].pts.clear();
+  update();
+}
+
+void XYPlot::addPoint(int ch, double x, double y) {
+  if (ch < 0 || ch >= m_channels.size()) return;
+  m_channels[ch].pts.append(QPointF(x, y));
+  update();
+}
+
+QVector<QPointF> XYPlot::points(int ch) const {
+  if (ch < 0 || ch >= m_channels.size()) return {};
+  return m_channels[ch].pts;
+}
+
+void XYPlot::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(rect(), QColor(14, 17, 22));
+  const QRectF area = QRectF(rect()).adjusted(34, 8, -10, -20);
+  auto map = [&](QPointF v) {
+    const double fx = (v.x() - m_xMin) / (m_xMax - m_xMin);
+    const double fy = (v.y() - m_yMin) / (m_yMax - m_yMin);
+    return QPointF(area.left() + fx * area.width(), area.bottom() - fy * area.height());
+  };
+  QFont f = font();
+  f.setPixelSize(9);
+  p.setFont(f);
+  for (double v = m_xMin; v <= m_xMax + 1e-9; v += 20) {
+    const double x = map({v, m_yMin}).x();
+    p.setPen(QColor(42, 50, 62));
+    p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    p.setPen(QColor(140, 150, 165));
+    p.drawText(QRectF(x - 15, area.bottom() + 3, 30, 12), Qt::AlignCenter, QString::number(v));
+  }
+  for (double v = m_yMin; v <= m_yMax + 1e-9; v += 20) {
+    const double y = map({m_xMin, v}).y();
+    p.setPen(QColor(42, 50, 62));
+    p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    p.setPen(QColor(140, 150, 165));
+    p.drawText(QRectF(0, y - 6, 30, 12), Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
+  }
+  p.setPen(QColor(80, 92, 110));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(area);
+  p.setClipRect(area.adjusted(-4, -4, 4, 4));
+  for (const Channel& c : m_channels) {
+    if (c.pts.isEmpty()) continue;
+    if (c.marker) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(c.color);
+      for (const QPointF& pt : c.pts) p.drawEllipse(map(pt), 3.5, 3.5);
+    } else {
+      p.setPen(QPen(c.color, 2));
+      QPolygonF poly;
+      for (const QPointF& pt : c.pts) poly << map(pt);
+      p.drawPolyline(poly);
+    }
+  }
+}
+
+// ---- Shape -----------------------------------------------------------------
+
+Shape::Shape(QWidget* parent) : QFrame(parent) {}
+
+void Shape::setBrushColor(const QColor& c) { m_brush = c; update(); }
+
+void Shape::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QColor(m_brush.lighter(150)));
+  p.setBrush(m_brush);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+// ---- ImageBox --------------------------------------------------------------
+
+ImageBox::ImageBox(Look look, QWidget* parent) : QWidget(parent), m_look(look) {
+  if (look == Skin) setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ImageBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (m_look == Skin) {
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(34, 38, 46));
+    g.setColorAt(1, QColor(24, 27, 33));
+    p.fillRect(rect(), g);
+    return;
+  }
+  // The delay pointer: a marker over the delay line.
+  const QRectF r = QRectF(rect()).adjusted(3, 3, -3, -3);
+  QPainterPath path;
+  path.moveTo(r.center().x(), r.bottom());
+  path.lineTo(r.left(), r.top() + r.height() * 0.35);
+  path.arcTo(QRectF(r.left(), r.top(), r.width(), r.height() * 0.7), 180, -180);
+  path.closeSubpath();
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(255, 196, 60));
+  g.setColorAt(1, QColor(230, 120, 20));
+  p.setPen(QPen(QColor(60, 40, 10), 1));
+  p.setBrush(g);
+  p.drawPath(path);
+}
+
+}  // namespace platform

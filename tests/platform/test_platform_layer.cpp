@@ -1,0 +1,154 @@
+// The platform layer: codec, endpoints, control lookup, stand-in controls and
+// the exception guard.
+#include "platform/AnsiCodec.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Endpoints.h"
+#include "platform/FileDialogs.h"
+#include "platform/Notifier.h"
+#include "platform/Widgets.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+struct RecordingNotifier : platform::Notifier {
+  QStringList messages;
+  void information(QWidget*, const QString&, const QString& t) override { messages << t; }
+  void error(QWidget*, const QString&, const QString& t) override { messages << t; }
+};
+
+TEST(AnsiCodec, RoundTripsTheCodePageAndCutsToWidth) {
+  const QString text = QString::fromUtf8("Caf\u00e9 \u20ac5 \u2014");
+  const QByteArray b = platform::toAnsi(text);
+  ASSERT_EQ(b.size(), text.size());
+  EXPECT_EQ(static_cast<unsigned char>(b[3]), 0xE9);
+  EXPECT_EQ(static_cast<unsigned char>(b[5]), 0x80);
+  EXPECT_EQ(platform::fromAnsi(b), text);
+  // Characters outside the code page become '?'; a width cuts the bytes.
+  EXPECT_EQ(platform::toAnsi(QString::fromUtf8("\u4e2d\u6587AB")), QByteArray("??AB"));
+  EXPECT_EQ(platform::toAnsi("Output12", 6), QByteArray("Output"));
+  // A name field ends at its first NUL or at its width.
+  const char field[8] = {'I', 'n', 'p', 'u', 't', '1', 0, 'x'};
+  EXPECT_EQ(platform::fromAnsiField(field, 8), "Input1");
+  const char full[8] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'};
+  EXPECT_EQ(platform::fromAnsiField(full, 8), "ABCDEFGH");
+}
+
+TEST(Endpoints, ParsesOnlyNumericIpv4) {
+  std::uint8_t a[4];
+  ASSERT_TRUE(platform::parseIpv4("127.0.0.1", a));
+  EXPECT_EQ(a[0], 127);
+  EXPECT_EQ(a[3], 1);
+  for (const char* bad : {"", "1.2.3", "1.2.3.4.", "256.1.1.1", "a.b.c.d", "1..2.3", "1.2.3.4 "})
+    EXPECT_FALSE(platform::parseIpv4(bad, a)) << bad;
+  EXPECT_EQ(platform::endpoints().tcpPort, 9761);
+}
+
+TEST(ControlLookup, FindsByNameAndCountsMisses) {
+  QWidget root;
+  root.setObjectName("root");
+  auto* l = new QLabel(&root);
+  l->setObjectName("lbGainInA");
+  platform::setTag(l, 3);
+  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbGainInA"), l);
+  EXPECT_EQ(platform::tagOf(l), 3);
+  const int before = platform::lookupMisses();
+  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbGainInZ"), nullptr);
+  // The wrong kind is no match either, but it is no miss of the name.
+  EXPECT_EQ(platform::FindControl<QTimer>(&root, "lbGainInA"), nullptr);
+  EXPECT_EQ(platform::lookupMisses(), before + 1);
+  EXPECT_EQ(platform::channelSuffix(1), "InB");
+  EXPECT_EQ(platform::channelSuffix(7), "Out6");
+  EXPECT_EQ(platform::channelSuffix(8), "");
+}
+
+TEST(BmpButton, GroupKeepsOneDownUnlessAllUpIsAllowed) {
+  QWidget box;
+  platform::BmpButton a(&box), b(&box), solo(&box);
+  a.setGroupIndex(1);
+  b.setGroupIndex(1);
+  solo.setGroupIndex(2);
+  solo.setAllowAllUp(true);
+  int clicks = 0;
+  QObject::connect(&a, &QAbstractButton::clicked, [&] { ++clicks; });
+  a.setDown(true);
+  EXPECT_EQ(clicks, 0);  // a program set runs no handler
+  b.click();
+  EXPECT_TRUE(b.isDown());
+  EXPECT_FALSE(a.isDown());
+  b.click();  // without AllowAllUp the down button stays down
+  EXPECT_TRUE(b.isDown());
+  solo.click();
+  EXPECT_TRUE(solo.isDown());
+  solo.click();
+  EXPECT_FALSE(solo.isDown());
+  EXPECT_TRUE(b.isDown());  // another group is untouched
+}
+
+TEST(UpDown, AsksBeforeChangingAndClampsToItsRange) {
+  platform::UpDown ud;
+  ud.setRange(-280, 0);
+  QList<int> asked;
+  bool refuse = false;
+  QObject::connect(&ud, &platform::UpDown::changing, [&](int v, int, bool* allow) {
+    asked << v;
+    if (refuse) *allow = false;
+  });
+  ud.stepUp();  // asks for 1, clamped back to 0: no change
+  EXPECT_EQ(ud.position(), 0);
+  ud.stepDown();
+  EXPECT_EQ(ud.position(), -1);
+  refuse = true;
+  ud.setPosition(-50);
+  EXPECT_EQ(ud.position(), -1);
+  refuse = false;
+  ud.setPosition(-1);  // same value: not asked
+  EXPECT_EQ(asked, (QList<int>{1, -1, -50}));
+}
+
+TEST(XYPlot, DeletesLeadingPointsAndAppends) {
+  platform::XYPlot ip;
+  ip.addPoint(0, 20, 20);
+  ip.addPoint(0, -10, -10);
+  ip.addPoint(0, -100, -100);
+  ip.deleteFirstPoints(0, 2);
+  ip.addPoint(0, 5, 5);
+  ip.deleteFirstPoints(5, 1);  // no such channel: nothing happens
+  ASSERT_EQ(ip.points(0).size(), 2);
+  EXPECT_EQ(ip.points(0)[0], QPointF(-100, -100));
+  ip.deleteFirstPoints(1, 10);
+  EXPECT_TRUE(ip.points(1).isEmpty());
+}
+
+TEST(ExceptionGuard, AHandlerThatThrowsIsReportedAndTheLoopGoesOn) {
+  RecordingNotifier rec;
+  platform::setNotifier(&rec);
+  // A plain slot throwing inside event delivery: the application's notify()
+  // is the guard only when the application object is ours, so the slot is
+  // wrapped as the program wraps timer slots.
+  QTimer t;
+  t.setSingleShot(true);
+  QObject::connect(&t, &QTimer::timeout,
+                   platform::guard([] { throw std::runtime_error("bad value"); }));
+  t.start(0);
+  bool later = false;
+  QTimer::singleShot(5, [&] { later = true; });
+  QTRY_VERIFY(later);
+  EXPECT_EQ(rec.messages, QStringList{"bad value"});
+  EXPECT_FALSE(platform::guarded([] { throw 42; }));
+  EXPECT_EQ(rec.messages.size(), 2);
+  platform::setNotifier(nullptr);
+}
+
+TEST(FileDialogs, ConvertsPairFiltersToQtFilters) {
+  EXPECT_EQ(platform::toQtFilter("*.prs|*.prs"), "*.prs (*.prs)");
+  EXPECT_EQ(platform::toQtFilter("*.csv|*.csv|*.txt|*.txt"), "*.csv (*.csv);;*.txt (*.txt)");
+  EXPECT_EQ(platform::toQtFilter("Text (*.txt)"), "Text (*.txt)");
+}
+
+}  // namespace
