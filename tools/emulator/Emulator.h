@@ -1,0 +1,323 @@
+#pragma once
+// The device emulator: the device side of the command protocol, for tests and
+// for trying the editor without hardware.
+//
+//   emu::Device    the protocol core: parameter block, command table keyed by
+//                  code, frame checks, fault knobs, frame log. Transport-free
+//                  and thread-safe: every public member may be called from any
+//                  thread.
+//   emu::Emulator  a Device served from its own thread (std::thread + poll)
+//                  over TCP on 127.0.0.1 and/or a pseudo-terminal. The fake
+//                  HID backend (FakeHid.h) serves the same Device.
+//
+// Typical test use:
+//   emu::Emulator em;
+//   ASSERT_TRUE(em.startTcp(0));           // any free port on 127.0.0.1
+//   link.connectTo("127.0.0.1", em.tcpPort());
+//   em.device().setHold(true);             // replies wait for releaseHeld()
+//   ... post moves ...
+//   EXPECT_EQ(em.device().commandCount(), 1u);
+//   em.device().releaseHeld();
+//
+// Replies are written in "writes": one write is one send() on TCP, one write()
+// on the pseudo-terminal, one or more 64-byte input reports on HID. The knobs
+// shape how reply frames are cut into writes.
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/LCmd.h"
+
+namespace emu {
+
+using Clock = std::chrono::steady_clock;
+
+// Command and reply codes the emulator knows.
+namespace code {
+constexpr std::uint8_t kAck = 0x01;
+constexpr std::uint8_t kConnect = 0x10;
+constexpr std::uint8_t kDisconnect = 0x11;
+constexpr std::uint8_t kPoll = 0x12;
+constexpr std::uint8_t kIdentify = 0x13;
+constexpr std::uint8_t kDelayUnit = 0x15;
+constexpr std::uint8_t kLockStatus = 0x2C;
+constexpr std::uint8_t kComp = 0x30;
+constexpr std::uint8_t kLowPass = 0x31;
+constexpr std::uint8_t kHighPass = 0x32;
+constexpr std::uint8_t kPeq = 0x33;
+constexpr std::uint8_t kGain = 0x34;
+constexpr std::uint8_t kMute = 0x35;
+constexpr std::uint8_t kPolarity = 0x36;
+constexpr std::uint8_t kDelay = 0x38;
+constexpr std::uint8_t kWorkMode = 0x39;
+constexpr std::uint8_t kMatrix = 0x3A;
+constexpr std::uint8_t kSetLink = 0x3B;
+constexpr std::uint8_t kSetEqBypass = 0x3C;
+constexpr std::uint8_t kChannelName = 0x3D;
+constexpr std::uint8_t kLimit = 0x3F;
+constexpr std::uint8_t kLevels = 0x40;
+constexpr std::uint8_t kMix = 0x41;
+constexpr std::uint8_t kFir = 0x4B;
+constexpr std::uint8_t kSetOutputMode = 0x4C;
+constexpr std::uint8_t kSetIoMode = 0x4D;
+constexpr std::uint8_t kSetInputFirBypass = 0x4F;
+constexpr std::uint8_t kSetSource = 0x5B;
+}  // namespace code
+
+// The identification text a genuine unit answers with.
+inline constexpr const char* kDefaultIdentText = "KT-41R V012 EMU";
+
+// Which transport a frame came in on (replies go back the same way).
+enum class Transport : std::uint8_t { None, Tcp, Pty, Hid };
+
+enum class Dir : std::uint8_t {
+  In,       // PC -> device
+  Out,      // device -> PC, written
+  Dropped,  // device -> PC, swallowed by the drop knob
+};
+
+// Faults found in a received frame (bit mask).
+enum Fault : std::uint32_t {
+  kFaultNone = 0,
+  kFaultGarbage = 1u << 0,       // bytes were skipped before this frame's 10 02
+  kFaultTrailer = 1u << 1,       // 10 03 not in its place (length byte wrong?)
+  kFaultCheck = 1u << 2,         // check byte is not the XOR of the bytes before it
+  kFaultLength = 1u << 3,        // length byte 0, or a HID report shorter than the frame
+  kFaultSource = 1u << 4,        // source address is not the PC's (0)
+  kFaultDestination = 1u << 5,   // destination is not this device's ID
+  kFaultOverlap = 1u << 6,       // arrived while the previous command was unanswered
+  kFaultUnknownCode = 1u << 7,   // no handler for this code (not answered)
+  kFaultBadPayload = 1u << 8,    // payload too short or a value out of range (not stored)
+  kFaultReportId = 1u << 9,      // HID output report with a report ID other than 0
+  kFaultHeader = 1u << 10,       // a HID report whose data does not start with 10 02
+};
+
+struct FrameRecord {
+  Clock::time_point time;
+  Dir dir = Dir::In;
+  Transport transport = Transport::None;
+  ByteSeq bytes;          // the whole frame as it was on the wire
+  std::uint8_t code = 0;  // byte 5 (0 when shorter)
+  std::uint32_t faults = kFaultNone;  // for Dir::In
+  std::size_t skipped = 0;            // garbage bytes skipped before it (Dir::In)
+};
+
+// The device's parameter block (the wire image), with the device's own
+// offsets. All multi-byte fields are little-endian.
+namespace block {
+constexpr std::size_t kSize = 824;
+constexpr std::size_t kPresetName = 2;        // 14 bytes
+constexpr std::size_t kInputRecord = 16;      // + 104 * ch, ch 0..1
+constexpr std::size_t kInputRecordSize = 104;
+constexpr std::size_t kOutputRecord = 224;    // + 94 * (ch - 2), ch 2..7
+constexpr std::size_t kOutputRecordSize = 94;
+constexpr std::size_t kInputMute = 788;
+constexpr std::size_t kOutputMute = 790;
+constexpr std::size_t kSourceMask = 792;
+constexpr std::size_t kBandBypass = 794;      // + 2 * ch
+constexpr std::size_t kTestSource = 810;
+constexpr std::size_t kTestSine = 812;        // byte
+constexpr std::size_t kTestLevel = 813;       // byte
+constexpr std::size_t kDelayUnit = 814;
+constexpr std::size_t kInputMode = 816;
+constexpr std::size_t kOutputMode = 818;
+constexpr std::size_t kInputEqBypass = 820;
+constexpr std::size_t kOutputEqBypass = 822;
+// Within an input record.
+namespace in {
+constexpr std::size_t kName = 0, kPeq = 8, kFirTaps = 92, kFirBypass = 94, kGain = 96,
+                      kPolarity = 98, kDelay = 100, kLink = 102;
+constexpr int kBands = 14;
+}  // namespace in
+// Within an output record.
+namespace out {
+constexpr std::size_t kName = 0, kRoute = 8, kMix = 10, kMode = 14, kHpFreq = 16, kLpFreq = 18,
+                      kHpSlope = 20, kLpSlope = 21, kFir = 22, kPeq = 30, kComp = 66,
+                      kLimit = 76, kGain = 86, kPolarity = 88, kDelay = 90, kLink = 92;
+constexpr int kBands = 6;
+}  // namespace out
+constexpr std::size_t recordOffset(int ch) {
+  return ch < 2 ? kInputRecord + kInputRecordSize * static_cast<std::size_t>(ch)
+                : kOutputRecord + kOutputRecordSize * static_cast<std::size_t>(ch - 2);
+}
+}  // namespace block
+
+using Block = std::array<std::uint8_t, block::kSize>;
+
+class Device;
+
+// What a handler sees and changes: the device's own state. Handlers run with
+// the device's lock held; they must not call Device's public members.
+struct DeviceState {
+  std::uint8_t deviceId = 1;
+  Block params{};
+  std::string identText = kDefaultIdentText;
+  bool locked = false;             // lock-status byte 5
+  bool lockModeAvailable = false;  // lock-status byte 6
+  std::array<std::uint8_t, 26> levels{};  // the level report's payload
+};
+
+// A handler answers one command: it reads cmd (code, payload; Address() is the
+// destination the frame carried) and returns the reply frames' code+payload
+// (usually one; none leaves the command unanswered). Reply addressing and
+// framing is the device's job. Set *faults to flag the command.
+using Handler = std::function<std::vector<LCmd>(DeviceState& state, const LCmd& cmd,
+                                                std::uint32_t* faults)>;
+
+// Counters (a snapshot).
+struct Counters {
+  std::size_t commands = 0;      // complete frames received
+  std::size_t faulty = 0;        // ... with any fault other than kFaultUnknownCode
+  std::size_t overlaps = 0;      // ... flagged kFaultOverlap
+  std::size_t replies = 0;       // reply frames written
+  std::size_t dropped = 0;       // reply frames swallowed
+  std::size_t garbageBytes = 0;  // input bytes skipped outside frames
+  std::size_t writes = 0;        // writes made on a transport
+  std::size_t hangUps = 0;
+};
+
+class Device {
+ public:
+  Device();
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  // ---- state -------------------------------------------------------------
+  // Back to the power-on state: default parameter block, ID 1, unlocked,
+  // genuine identification, all knobs off, log and counters cleared.
+  void reset();
+  void setDeviceId(std::uint8_t id);  // the device's own address
+  std::uint8_t deviceId() const;
+  Block params() const;               // a copy of the parameter block
+  std::uint16_t param16(std::size_t offset) const;  // 0 past the end
+  std::uint8_t param8(std::size_t offset) const;
+  void setParams(const Block& b);
+  void setLevels(const std::array<std::uint8_t, 26>& payload);
+  // The default parameter block (power-on image).
+  static Block defaultParams();
+
+  // Extends or replaces the command table (later issues plug in their
+  // transfer commands here).
+  void setHandler(std::uint8_t code, Handler h);
+
+  // ---- fault knobs (take effect for the next reply) -----------------------
+  void setIdentText(std::string text);  // wrong identification text
+  void setLocked(bool locked);
+  void setLockModeAvailable(bool on);
+  // Source address written into replies (another device answering);
+  // std::nullopt = the device ID.
+  void setReplySource(std::optional<std::uint8_t> src);
+  void setDelay(std::chrono::milliseconds d);  // each write waits this long
+  void setDropNext(int n);        // swallow the next n reply frames
+  void setDropAll(bool on);       // swallow every reply (a mute device)
+  void setDuplicateNext(int n);   // the next n reply frames go out twice
+  void setSplit(bool on);         // replies go out one byte per write
+  void setSplitGap(std::chrono::milliseconds gap);  // pause between those writes (1 ms)
+  void setCoalesce(bool on);      // replies go out two frames per write
+  void setGarbage(ByteSeq bytes); // written before each reply frame, same write
+  // Hold: replies wait until releaseHeld(); the command stays unanswered.
+  void setHold(bool on);
+  std::size_t releaseHeld(std::size_t max = SIZE_MAX);  // returns frames released
+  std::size_t heldCount() const;
+  // Hang up: the transport drops its peer (TCP: closes the connection; pty:
+  // closes the terminal; HID: the device is unplugged).
+  void hangUp();                  // at once
+  void setHangUpOnNextCommand(bool on);  // instead of answering the next command
+  // Writes whatever is waiting in the coalesce buffer.
+  void flush();
+
+  // ---- inspection ----------------------------------------------------------
+  std::vector<FrameRecord> frames() const;       // the whole log
+  std::vector<FrameRecord> received() const;     // Dir::In only
+  std::vector<FrameRecord> sent() const;         // Dir::Out only
+  std::size_t commandCount() const;              // frames received
+  Counters counters() const;
+  bool awaitingReply() const;  // a command has come and its reply is not written
+  void clearLog();             // frames and counters
+  // Blocks until at least n frames were received (any transport) or the time
+  // is up. Meant for tests whose main thread has no event loop to serve.
+  bool waitForCommands(std::size_t n, std::chrono::milliseconds timeout) const;
+  bool waitForReplies(std::size_t n, std::chrono::milliseconds timeout) const;
+
+  // ---- transport side (used by Emulator and FakeHidBackend) ---------------
+  // Bytes arriving on a stream transport (TCP, pty).
+  void feed(Transport t, const std::uint8_t* data, std::size_t n);
+  // One HID output report as written: report ID, then the data bytes.
+  void feedReport(const std::uint8_t* report, std::size_t n);
+  struct Write {
+    Clock::time_point due;
+    Transport transport = Transport::None;
+    ByteSeq bytes;
+    std::vector<ByteSeq> frames;  // the reply frames inside (for the log)
+    bool hangUp = false;          // drop the peer instead of writing
+    std::size_t answers = 0;      // bookkeeping: commands this write answers
+  };
+  // Removes and returns the writes that are due at `now`, in order.
+  std::vector<Write> takeDue(Clock::time_point now);
+  // When the next write falls due, if any is waiting.
+  std::optional<Clock::time_point> nextDue() const;
+  // Called (without the lock) whenever new output is queued or a knob changed.
+  void setWakeup(std::function<void()> wake);
+  // The transport confirms a write went out (logs its frames).
+  void wrote(const Write& w);
+  // The transport's peer went away: the stream assembler starts afresh.
+  void peerGone(Transport t);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+// A Device served from its own thread over TCP (127.0.0.1 only) and/or a
+// pseudo-terminal.
+class Emulator {
+ public:
+  Emulator();
+  ~Emulator();  // stop()
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  Device& device() { return device_; }
+
+  // Listens on 127.0.0.1:port (0 = any free port). One peer at a time; a
+  // new connection replaces the old one. False when the socket cannot be
+  // bound (error() tells why).
+  bool startTcp(std::uint16_t port = 0);
+  std::uint16_t tcpPort() const;  // the bound port, 0 when not listening
+  // Opens a pseudo-terminal (raw, no echo); the editor opens ptyPath().
+  bool startPty();
+  std::string ptyPath() const;    // the slave's path, empty when none
+  // Stops the thread and closes every socket and terminal. Idempotent.
+  void stop();
+  bool running() const;
+  std::string error() const;
+
+  // Delivery of HID input reports (FakeHidBackend installs it); called on
+  // the emulator's thread with each 64-byte report.
+  void setHidSink(std::function<void(const ByteSeq& report)> sink);
+  void setHidHangUp(std::function<void()> onHangUp);
+  // Starts the serving thread without any socket (HID only).
+  bool startThread();
+
+ private:
+  struct Impl;
+  Device device_;
+  std::unique_ptr<Impl> d_;
+};
+
+// Size of one HID input report (data bytes, without report ID).
+constexpr std::size_t kHidReportSize = 64;
+
+}  // namespace emu
