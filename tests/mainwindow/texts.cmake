@@ -1,1 +1,2 @@
 dsp_add_test(test_mainwindow_langtable SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_langtable.cpp LIBS dsp_mainwindow)
+dsp_add_test(test_mainwindow_layout SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_windowlayout.cpp LIBS dsp_mainwindow QT)
