@@ -70,8 +70,8 @@ const ParameterBlock& defaults() {
 }
 
 PeqBand clamped(PeqBand band) {
-  band.qIndex = std::min(band.qIndex, kMaxQIndex);
-  band.peqType = std::min(band.peqType, kMaxPeqType);
+  band.q = std::min(band.q, kMaxQIndex);
+  band.type = std::min(band.type, kMaxPeqType);
   return band;
 }
 
@@ -84,7 +84,7 @@ FirSettings clamped(FirSettings fir) {
 }
 
 OutputFilterSettings clamped(OutputFilterSettings f) {
-  f.outputMode = std::min(f.outputMode, kMaxOutputMode);
+  f.mode = std::min(f.mode, kMaxOutputMode);
   f.hpSlope = std::min(f.hpSlope, kMaxCutSlope);
   f.lpSlope = std::min(f.lpSlope, kMaxCutSlope);
   f.fir = clamped(f.fir);

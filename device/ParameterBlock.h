@@ -1,14 +1,18 @@
 #pragma once
 // The device's parameter set as it travels on the wire and sits in preset
 // images: 824 bytes, every multi-byte field little-endian. The records below
-// are laid out exactly as the device sends them (all fields are naturally
-// aligned, so no packing is needed); the static_asserts pin every offset.
+// (and the band, filter and dynamics records of Records.h) are laid out
+// exactly as the device sends them: every field is naturally aligned, so no
+// packing is needed, and the static_asserts pin every offset. The block can
+// therefore be read and written as its bytes (block::bytes).
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "device/Records.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the parameter records mirror a little-endian wire layout");
@@ -49,44 +53,6 @@ constexpr bool isChannel(int ch) { return ch >= 0 && ch < kChannelCount; }
 // The channel's own bit in masks of its kind (link, mute, EQ bypass).
 constexpr int ownBit(int ch) { return isOutput(ch) ? ch - kInputCount : ch; }
 }  // namespace block
-
-// One parametric EQ band.
-struct PeqBand {
-  std::uint16_t gainIndex = 0;  // 0..240, 120 = 0 dB
-  std::uint16_t freqIndex = 0;  // 0..300
-  std::uint8_t qIndex = 0;      // 0..100
-  std::uint8_t peqType = 0;     // 0 Peak .. 8 Allpass 2
-  friend bool operator==(const PeqBand&, const PeqBand&) = default;
-};
-
-struct FirSettings {
-  std::uint8_t type = 0;       // 0 bypass, 1 LP, 2 HP, 3 BP, 4 coefficients from a file
-  std::uint8_t window = 0;     // 0..10
-  std::uint16_t lowCut = 0;    // FreqIndex
-  std::uint16_t highCut = 0;   // FreqIndex
-  std::uint16_t taps = 0;      // types 1..3: index (taps = 256 + 32 * index); 4: count
-  friend bool operator==(const FirSettings&, const FirSettings&) = default;
-};
-
-struct OutputFilterSettings {
-  std::uint16_t outputMode = 0;  // 0 IIR, 1 FIR, 2 IIR + FIR
-  std::uint16_t hpFreq = 0;      // high-pass (low cut) FreqIndex
-  std::uint16_t lpFreq = 0;      // low-pass (high cut) FreqIndex
-  std::uint8_t hpSlope = 0;      // CutSlope, 0 = bypassed
-  std::uint8_t lpSlope = 0;      // CutSlope, 0 = bypassed
-  FirSettings fir;
-  friend bool operator==(const OutputFilterSettings&, const OutputFilterSettings&) = default;
-};
-
-// Compressor or limiter.
-struct DynamicsParams {
-  std::uint16_t ratio = 0;      // 0..15, 15 = Limit
-  std::uint16_t attack = 0;     // (value + 1) * 0.1 ms
-  std::uint16_t release = 0;    // value + 1 ms
-  std::uint16_t knee = 0;       // dB
-  std::uint16_t threshold = 0;  // (value - 180) * 0.5 dB
-  friend bool operator==(const DynamicsParams&, const DynamicsParams&) = default;
-};
 
 struct InputChannelRecord {
   std::array<std::uint8_t, block::kNameSize> name{};  // NUL-padded
