@@ -55,7 +55,7 @@ static_assert(sizeof(DynamicsParams) == 10);
 
 // Field-by-field conversion between the records and their little-endian
 // byte form. `p` must point at sizeof(record) bytes. Reading does not clamp;
-// see the clamp helpers in device/Encodings.h for values used as indexes.
+// see block::clamped (device/ParameterBlock.h) for values used as indexes.
 namespace records {
 inline std::uint16_t rd16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
