@@ -115,6 +115,15 @@ TEST(Encodings, TwoSlopeGainScale) {
     EXPECT_NEAR(GainPositionToDb(c.position), c.db, 1e-6) << c.position;
   }
   std::setlocale(LC_NUMERIC, saved.c_str());
+  // Every position reads as the printf form of its dB value would.
+  for (int p = -280; p <= 120; ++p) {
+    char buf[32];
+    if (p >= 0)
+      std::snprintf(buf, sizeof buf, "+%3.1fdB", p * 0.1);
+    else
+      std::snprintf(buf, sizeof buf, "-%3.1fdB", -GainPositionToDb(p));
+    ASSERT_EQ(MixGainText(p), buf) << p;
+  }
   if (!haveComma) GTEST_LOG_(INFO) << "no comma locale installed; texts checked in the C locale";
 }
 
@@ -137,6 +146,13 @@ TEST(Encodings, DelayConversions) {
   EXPECT_EQ(DelayText(480, 1), "3.435m");
   EXPECT_EQ(DelayText(480, 2), "11.270ft");
   EXPECT_EQ(DelayText(0, 2), "0.000ft");
+  const char* suffix[] = {"ms", "m", "ft"};
+  for (int unit = 0; unit < 3; ++unit)
+    for (int s = 0; s <= 32640; s += 17) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%4.3f%s", SamplesToDelay(s, unit), suffix[unit]);
+      ASSERT_EQ(DelayText(s, unit), buf) << s << "/" << unit;
+    }
 }
 
 TEST(Encodings, DynamicsAndText) {
