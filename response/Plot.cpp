@@ -1,0 +1,107 @@
+#include "response/Plot.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    return r | (g << 8) | (b << 16);
+}
+
+constexpr std::array<std::uint32_t, 14> kBlockCycle = {
+    Rgb(255, 0, 0),     Rgb(255, 255, 0), Rgb(255, 0, 255),   Rgb(0, 255, 255), Rgb(0, 255, 0),
+    Rgb(0, 0, 255),     Rgb(166, 202, 240), Rgb(128, 0, 128), Rgb(0, 128, 128), Rgb(128, 0, 0),
+    Rgb(255, 251, 240), Rgb(128, 128, 0), Rgb(128, 128, 128), Rgb(0, 0, 128),
+};
+
+constexpr std::array<std::uint32_t, 56> MakeBlockColors()
+{
+    std::array<std::uint32_t, 56> a{};
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = kBlockCycle[i % kBlockCycle.size()];
+    return a;
+}
+
+int ClampSection(int index)
+{
+    return std::clamp(index, 0, kPlotSections - 1);
+}
+
+} // namespace
+
+const std::array<std::uint32_t, 56> BlockColors = MakeBlockColors();
+
+const std::array<std::uint32_t, 8> ChannelColors = {
+    Rgb(128, 0, 128), Rgb(128, 128, 0), Rgb(255, 0, 0), Rgb(0, 255, 0),
+    Rgb(255, 255, 0), Rgb(0, 0, 255),   Rgb(255, 0, 255), Rgb(0, 255, 255),
+};
+
+Plot::Plot(PlotTarget* control) : control_(control)
+{
+    for (auto& s : sections_) {
+        s = std::make_unique<ResponseSection>();
+        SetBiquadSection(*s, 0.0, 1000.0, 0.4, fkHighShelf);
+    }
+}
+
+ResponseSection& Plot::Section(int index)
+{
+    return *sections_[ClampSection(index)];
+}
+
+const ResponseSection& Plot::Section(int index) const
+{
+    return *sections_[ClampSection(index)];
+}
+
+void Plot::PlaceBlock(int index, float y, int shape)
+{
+    index = ClampSection(index);
+    const ResponseSection& s = *sections_[index];
+    control_->DrawBlock(y, LogFreqGrid::XOf(s.FreqHz), BlockColors[index], index, false, shape);
+    control_->SetBlockParameter(index, s.FreqHz, s.GainDb, s.Q, s.FilterKind);
+}
+
+void Plot::DrawSum(int channel)
+{
+    ResponseSection& sum = *sections_[kSectionSum];
+    sum.Response.fill(0.0);
+    for (int i = 0; i < kSectionSum; ++i) {
+        const auto& r = sections_[i]->Response;
+        for (int q = 0; q < kGridPoints; ++q) sum.Response[q] += r[q];
+    }
+    if (phase_)
+        for (double& v : sum.Response) v = WrapPhase(v);
+    const auto colour = ChannelColors[std::clamp(channel, 0, static_cast<int>(ChannelColors.size()) - 1)];
+    control_->FFTDraw(sum.Response.data(), kGridPoints, kSectionSum, colour, kPlotStyleLine);
+}
+
+void Plot::ShowSection(int index, std::uint32_t colour)
+{
+    index = ClampSection(index);
+    control_->FFTDraw(sections_[index]->Response.data(), kGridPoints, index, colour, kPlotStyleLine);
+}
+
+bool Plot::HideSection(int plotNumber)
+{
+    return control_->RemovePlot(plotNumber);
+}
+
+void Plot::ShowSelected(int peqType, int index, float gainDb, float q, bool show)
+{
+    if (!show) {
+        control_->SetCurveDisplay(false);
+        return;
+    }
+    const ResponseSection& s = *sections_[ClampSection(index)];
+    control_->DrawParam(peqType, gainDb, LogFreqGrid::XOf(s.FreqHz), static_cast<float>(s.FreqHz), q,
+                        kSelectedReadoutColour);
+    control_->DrawCurveFill(peqType, s.Response.data(), kGridPoints);
+    control_->SetCurveDisplay(true);
+}
+
+void Plot::SetPhaseMode(bool phase)
+{
+    phase_ = phase ? 1 : 0;
+    for (auto& s : sections_) s->Phase = phase_;
+}

@@ -1,0 +1,475 @@
+#include "response/ResponseMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kBesselScale = 0.7344008869083377;
+// 10 / ln(10): 10 log10(x) = kTenLog10PerLn * ln(x).
+constexpr double kTenOverLn10 = 4.3429448190325182765;
+
+double SafeDb(double db)
+{
+    if (std::isnan(db)) return kDbFloor;
+    return std::clamp(db, kDbFloor, kDbCeiling);
+}
+
+double SafePhase(double p)
+{
+    return std::isfinite(p) ? p : 0.0;
+}
+
+// The correction of +-18 that puts an arctangent phase (-9..+9) onto the
+// section's own phase branch.
+double PhaseBranch(int kind, double p, double gainDb, double freqHz, double w)
+{
+    switch (kind) {
+    case fkHighPass2:
+    case fkHighPass1:
+    case fkHighPass2Butterworth:
+    case fkHighPass2Bessel:
+        if (p < 0) p += 18.0;
+        break;
+    case fkLowPass2:
+    case fkAllPass1:
+    case fkLowPass1:
+    case fkLowPass2Butterworth:
+    case fkLowPass2Bessel:
+        if (p > 0) p -= 18.0;
+        break;
+    case fkAllPass2:
+        if (p > 0) p -= 18.0;
+        if (w * kGridTopHz / kPi > freqHz) p += 18.0;
+        break;
+    case fkLowShelf:
+        if (gainDb > 0 && p > 0) p -= 18.0;
+        else if (gainDb < 0 && p < 0) p += 18.0;
+        break;
+    case fkHighShelf:
+        if (gainDb > 0 && p < 0) p += 18.0;
+        else if (gainDb < 0 && p > 0) p -= 18.0;
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+double WindowValue(int window, int i, int n)
+{
+    const double x = 2.0 * kPi * i / n;
+    const double c1 = std::cos(x);
+    const double c2 = std::cos(2.0 * x);
+    const double c3 = std::cos(3.0 * x);
+    switch (window) {
+    case 0: return 1.0;
+    case 1: return 1.0 - 2.0 * std::abs(i) / static_cast<double>(n);
+    case 2: return 0.5 * (1.0 + c1);
+    case 3: return 0.54 + 0.46 * c1;
+    case 4: return 0.42 + 0.5 * c1 + 0.08 * c2;
+    case 5:
+    case 7: return 0.355768 + 0.487396 * c1 + 0.144232 * c2 + 0.012604 * c3;
+    case 6: return i == 0 ? 1.0 : std::sin(x) / x;
+    case 8: return 0.402 + 0.498 * c1 + 0.098 * c2 + 0.001 * c3;
+    case 9: return 0.3635819 + 0.4891775 * c1 + 0.1365995 * c2 + 0.0106411 * c3;
+    case 10: return 0.35875 + 0.48829 * c1 + 0.14128 * c2 + 0.01168 * c3;
+    default: return 0.0;
+    }
+}
+
+} // namespace
+
+const LogFreqGrid& LogFreqGrid::Get()
+{
+    static const LogFreqGrid grid = [] {
+        LogFreqGrid g;
+        const double top = std::log10(kGridTopHz);
+        for (int q = 0; q < kGridPoints; ++q) {
+            g.hz[q] = std::pow(10.0, top * q / kGridPoints);
+            g.w[q] = kPi * g.hz[q] / kGridTopHz;
+            g.cos1[q] = std::cos(g.w[q]);
+            g.sin1[q] = std::sin(g.w[q]);
+            g.cos2[q] = std::cos(2.0 * g.w[q]);
+            g.sin2[q] = std::sin(2.0 * g.w[q]);
+        }
+        return g;
+    }();
+    return grid;
+}
+
+double LogFreqGrid::XOf(double hz)
+{
+    return kGridPoints * std::log10(hz) / std::log10(kGridTopHz);
+}
+
+int PeqKindOf(int peqType)
+{
+    return PeqKindTable[std::clamp(peqType, 0, static_cast<int>(PeqKindTable.size()) - 1)];
+}
+
+std::complex<double> ComplexAdd(std::complex<double> a, std::complex<double> b)
+{
+    return {a.real() + b.real(), a.imag() + b.imag()};
+}
+
+double ComplexMagnitude(double re, double im)
+{
+    return std::sqrt(re * re + im * im);
+}
+
+double WrapPhase(double p)
+{
+    if (!std::isfinite(p)) return 0.0;
+    if (p > -18.0 && p <= 18.0) return p;
+    double r = std::fmod(p + 18.0, 36.0);   // (-36, 36)
+    if (r <= 0.0) r += 36.0;                // (0, 36]
+    return r - 18.0;
+}
+
+bool DesignBiquad(const ResponseSection& s, BiquadCoeffs& out)
+{
+    const double f = s.FreqHz, g = s.GainDb, Q = s.Q;
+    const double beta = s.Beta, alpha = s.Alpha;
+    const double K = std::tan(kPi * f / kSampleRate);
+    const double K2 = K * K;
+    const double N = K2 + K / Q + 1.0;
+    const double V = std::pow(10.0, std::abs(g) / 20.0);
+    const double sV = std::sqrt(V);
+    BiquadCoeffs c;
+    switch (s.FilterKind) {
+    case fkPeak:
+        if (g >= 0) {
+            c.b0 = (K2 + V * K / Q + 1.0) / N;
+            c.b1 = 2.0 * (K2 - 1.0) / N;
+            c.b2 = (K2 + 1.0 - V * K / Q) / N;
+            c.a1 = 2.0 * (K2 - 1.0) / N;
+            c.a2 = (K2 + 1.0 - K / Q) / N;
+        } else {
+            const double D = K2 + V * K / Q + 1.0;
+            c.b0 = (K2 + K / Q + 1.0) / D;
+            c.b1 = 2.0 * (K2 - 1.0) / D;
+            c.b2 = (K2 + 1.0 - K / Q) / D;
+            c.a1 = 2.0 * (K2 - 1.0) / D;
+            c.a2 = (K2 + 1.0 - V * K / Q) / D;
+        }
+        break;
+    case fkLowShelf:
+        if (g >= 0) {
+            c.b0 = (V * K2 + sV * K / Q + 1.0) / N;
+            c.b1 = 2.0 * (V * K2 - 1.0) / N;
+            c.b2 = (V * K2 + 1.0 - sV * K / Q) / N;
+            c.a1 = 2.0 * (K2 - 1.0) / N;
+            c.a2 = (K2 + 1.0 - K / Q) / N;
+        } else {
+            const double D = V * K2 + sV * K / Q + 1.0;
+            c.b0 = (K2 + K / Q + 1.0) / D;
+            c.b1 = 2.0 * (K2 - 1.0) / D;
+            c.b2 = (K2 + 1.0 - K / Q) / D;
+            c.a1 = 2.0 * (V * K2 - 1.0) / D;
+            c.a2 = (V * K2 + 1.0 - sV * K / Q) / D;
+        }
+        break;
+    case fkHighShelf:
+        if (g >= 0) {
+            c.b0 = (K2 + sV * K / Q + V) / N;
+            c.b1 = 2.0 * (K2 - V) / N;
+            c.b2 = (K2 + V - sV * K / Q) / N;
+            c.a1 = 2.0 * (K2 - 1.0) / N;
+            c.a2 = (K2 + 1.0 - K / Q) / N;
+        } else {
+            const double D1 = K2 + sV * K / Q + V;
+            const double D2 = K2 / V + std::sqrt(1.0 / V) * K / Q + 1.0;
+            c.b0 = (K2 + K / Q + 1.0) / D1;
+            c.b1 = 2.0 * (K2 - 1.0) / D1;
+            c.b2 = (K2 + 1.0 - K / Q) / D1;
+            c.a1 = 2.0 * (K2 / V - 1.0) / D2;
+            c.a2 = (K2 / V + 1.0 - std::sqrt(1.0 / V) * K / Q) / D2;
+        }
+        break;
+    case fkHighPass2:
+        c.b0 = 1.0 / N;
+        c.b1 = -2.0 / N;
+        c.b2 = 1.0 / N;
+        c.a1 = 2.0 * (K2 - 1.0) / N;
+        c.a2 = (K2 - K / Q + 1.0) / N;
+        break;
+    case fkLowPass2:
+        c.b0 = K2 / N;
+        c.b1 = 2.0 * K2 / N;
+        c.b2 = K2 / N;
+        c.a1 = 2.0 * (K2 - 1.0) / N;
+        c.a2 = (K2 - K / Q + 1.0) / N;
+        break;
+    case fkBandPass:
+        c.b0 = (K / Q) / N;
+        c.b1 = 0.0;
+        c.b2 = -(K / Q) / N;
+        c.a1 = 2.0 * (K2 - 1.0) / N;
+        c.a2 = (K2 - K / Q + 1.0) / N;
+        break;
+    case fkAllPass1:
+        c.b0 = (K - 1.0) / (K + 1.0);
+        c.b1 = 1.0;
+        c.b2 = 0.0;
+        c.a1 = (K - 1.0) / (K + 1.0);
+        c.a2 = 0.0;
+        break;
+    case fkLowPass1:
+        c.b0 = K / (K + 1.0);
+        c.b1 = K / (K + 1.0);
+        c.b2 = 0.0;
+        c.a1 = (K - 1.0) / (K + 1.0);
+        c.a2 = 0.0;
+        break;
+    case fkHighPass1:
+        c.b0 = -1.0 / (K + 1.0);
+        c.b1 = 1.0 / (K + 1.0);
+        c.b2 = 0.0;
+        c.a1 = (K - 1.0) / (K + 1.0);
+        c.a2 = 0.0;
+        break;
+    case fkFlat:
+        break;
+    case fkLowPass1Beta: {
+        const double cc = K / beta;
+        c.b0 = cc / (cc + 1.0);
+        c.b1 = cc / (cc + 1.0);
+        c.b2 = 0.0;
+        c.a1 = (cc - 1.0) / (cc + 1.0);
+        c.a2 = 0.0;
+        break;
+    }
+    case fkLowPass2Butterworth:
+    case fkHighPass2Butterworth: {
+        const double d = Q == 0.0 ? beta : beta / (std::numbers::sqrt2 * Q);
+        const double D = K2 + d * K + 1.0;
+        if (s.FilterKind == fkLowPass2Butterworth) {
+            c.b0 = K2 / D;
+            c.b1 = 2.0 * K2 / D;
+            c.b2 = K2 / D;
+        } else {
+            c.b0 = 1.0 / D;
+            c.b1 = -2.0 / D;
+            c.b2 = 1.0 / D;
+        }
+        c.a1 = 2.0 * (K2 - 1.0) / D;
+        c.a2 = (K2 - d * K + 1.0) / D;
+        break;
+    }
+    case fkLowPass2Bessel: {
+        const double sc = Q == 0.0 ? 1.0 : kBesselScale / Q;
+        const double m = K2 / alpha;
+        const double e = (beta / alpha) * K * sc;
+        const double D = m + e + 1.0;
+        c.b0 = m / D;
+        c.b1 = 2.0 * m / D;
+        c.b2 = m / D;
+        c.a1 = 2.0 * (m - 1.0) / D;
+        c.a2 = (m + 1.0 - e) / D;
+        break;
+    }
+    case fkHighPass1Beta: {
+        const double D = beta * K + 1.0;
+        c.b0 = 1.0 / D;
+        c.b1 = -1.0 / D;
+        c.b2 = 0.0;
+        c.a1 = (beta * K - 1.0) / D;
+        c.a2 = 0.0;
+        break;
+    }
+    case fkHighPass2Bessel: {
+        const double sc = Q == 0.0 ? 1.0 : kBesselScale / Q;
+        const double m = alpha * K2;
+        const double e = beta * K * sc;
+        const double D = m + e + 1.0;
+        c.b0 = 1.0 / D;
+        c.b1 = -2.0 / D;
+        c.b2 = 1.0 / D;
+        c.a1 = 2.0 * (m - 1.0) / D;
+        c.a2 = (m + 1.0 - e) / D;
+        break;
+    }
+    case fkAllPass2:
+        c.b0 = (K2 - K / Q + 1.0) / N;
+        c.b1 = 2.0 * (K2 - 1.0) / N;
+        c.b2 = (K2 + K / Q + 1.0) / N;
+        c.a1 = 2.0 * (K2 - 1.0) / N;
+        c.a2 = (K2 - K / Q + 1.0) / N;
+        break;
+    case fkGain:
+        c.b0 = std::pow(10.0, g / 20.0);
+        break;
+    default:
+        return false;
+    }
+    c.a0 = 1.0;
+    out = c;
+    return true;
+}
+
+void EvaluateBiquad(const BiquadCoeffs& c, int kind, double gainDb, double freqHz, bool phase,
+                    std::span<double, kGridPoints> out)
+{
+    const LogFreqGrid& g = LogFreqGrid::Get();
+    if (!phase) {
+        for (int q = 0; q < kGridPoints; ++q) {
+            const double ar = c.a0 + c.a1 * g.cos1[q] + c.a2 * g.cos2[q];
+            const double ai = -(c.a1 * g.sin1[q] + c.a2 * g.sin2[q]);
+            const double br = c.b0 + c.b1 * g.cos1[q] + c.b2 * g.cos2[q];
+            const double bi = -(c.b1 * g.sin1[q] + c.b2 * g.sin2[q]);
+            const double ratio = (br * br + bi * bi) / (ar * ar + ai * ai);
+            out[q] = kTenOverLn10 * std::log(ratio);
+        }
+        for (double& v : out)
+            if (!(v >= kDbFloor && v <= kDbCeiling)) v = SafeDb(v);
+        return;
+    }
+    for (int q = 0; q < kGridPoints; ++q) {
+        const double ar = c.a0 + c.a1 * g.cos1[q] + c.a2 * g.cos2[q];
+        const double ai = -(c.a1 * g.sin1[q] + c.a2 * g.sin2[q]);
+        const double br = c.b0 + c.b1 * g.cos1[q] + c.b2 * g.cos2[q];
+        const double bi = -(c.b1 * g.sin1[q] + c.b2 * g.sin2[q]);
+        const double p = -std::atan((ai * br - ar * bi) / (ar * br + ai * bi)) * kPhaseUnitsPerRadian;
+        out[q] = SafePhase(PhaseBranch(kind, p, gainDb, freqHz, g.w[q]));
+    }
+}
+
+void BiquadResponse(ResponseSection& s)
+{
+    BiquadCoeffs c;   // unity: a kind outside 1..18 draws flat
+    DesignBiquad(s, c);
+    EvaluateBiquad(c, s.FilterKind, s.GainDb, s.FreqHz, s.Phase != 0, s.Response);
+}
+
+void SetBiquadSection(ResponseSection& s, double gainDb, double freqHz, double q, int kind)
+{
+    s.GainDb = gainDb;
+    s.FreqHz = freqHz;
+    s.Q = q;
+    s.FilterKind = kind;
+    BiquadResponse(s);
+}
+
+void SetCutSection(ResponseSection& s, double gainDb, double freqHz, double q, int kind, float beta,
+                   float alpha)
+{
+    s.Beta = beta;
+    s.Alpha = alpha;
+    SetBiquadSection(s, gainDb, freqHz, q, kind);
+}
+
+bool DesignWindowedFir(const ResponseSection& s, std::span<double, kFirBufferSize> taps,
+                       std::span<double, kFirBufferSize> window)
+{
+    const int n = s.FirTaps;
+    if (s.FirWindow < 0 || s.FirWindow > 10 || n < 1 || n > kMaxDesignTaps) return false;
+    const int m = n / 2;
+    const int count = 2 * m + 1;
+    for (int i = -m; i <= m; ++i) window[i + m] = WindowValue(s.FirWindow, i, n);
+    if (s.FirType < 0 || s.FirType > 3) return false;
+    const double wHi = 2.0 * kPi * s.FirHighHz / kSampleRate;
+    const double wLo = 2.0 * kPi * s.FirLowHz / kSampleRate;
+    for (int i = -m; i <= m; ++i) {
+        double h = 0.0;
+        switch (s.FirType) {
+        case 0:
+            taps[i + m] = i == -m ? 1.0 : 0.0;
+            continue;
+        case 1:
+            h = i == 0 ? wHi / kPi : std::sin(i * wHi) / (i * kPi);
+            break;
+        case 2:
+            h = i == 0 ? (kPi - wLo) / kPi : -std::sin(i * wLo) / (i * kPi);
+            break;
+        case 3:
+            h = i == 0 ? (wHi - wLo) / kPi
+                       : std::sin(i * wHi) / (i * kPi) - std::sin(i * wLo) / (i * kPi);
+            break;
+        }
+        taps[i + m] = h * window[i + m];
+    }
+    std::fill(taps.begin() + count, taps.end(), 0.0);
+    return true;
+}
+
+void EvaluateFir(std::span<const double> h, bool phase, std::span<double, kGridPoints> out)
+{
+    const LogFreqGrid& g = LogFreqGrid::Get();
+    const std::size_t n = h.size();
+    if (n == 0) {
+        std::fill(out.begin(), out.end(), phase ? 0.0 : kDbFloor);
+        return;
+    }
+    // Horner's rule in z = e^(-iw), several grid points side by side so the
+    // independent chains overlap.
+    constexpr int B = 8;
+    for (int q0 = 0; q0 < kGridPoints; q0 += B) {
+        double zr[B], zi[B], ar[B], ai[B];
+        for (int j = 0; j < B; ++j) {
+            zr[j] = g.cos1[q0 + j];
+            zi[j] = -g.sin1[q0 + j];
+            ar[j] = h[n - 1];
+            ai[j] = 0.0;
+        }
+        for (std::size_t k = n - 1; k-- > 0;) {
+            const double hk = h[k];
+            for (int j = 0; j < B; ++j) {
+                const double r = ar[j] * zr[j] - ai[j] * zi[j] + hk;
+                ai[j] = ar[j] * zi[j] + ai[j] * zr[j];
+                ar[j] = r;
+            }
+        }
+        for (int j = 0; j < B; ++j) {
+            if (phase) {
+                double p = std::atan2(ai[j], ar[j]) * kPhaseUnitsPerRadian;
+                if (p <= -18.0) p += 36.0;
+                out[q0 + j] = SafePhase(p);
+            } else {
+                out[q0 + j] = SafeDb(kTenOverLn10 * std::log(ar[j] * ar[j] + ai[j] * ai[j]));
+            }
+        }
+    }
+}
+
+void FirResponse(ResponseSection& s, std::span<const double> taps)
+{
+    const std::size_t n = std::min<std::size_t>(std::max(s.FirTaps, 0), taps.size());
+    EvaluateFir(taps.first(n), s.Phase != 0, s.Response);
+}
+
+void DesignedFirResponse(ResponseSection& s)
+{
+    std::vector<double> taps(kFirBufferSize, 0.0), window(kFirBufferSize, 0.0);
+    auto t = std::span<double, kFirBufferSize>(taps.data(), kFirBufferSize);
+    auto w = std::span<double, kFirBufferSize>(window.data(), kFirBufferSize);
+    if (!DesignWindowedFir(s, t, w)) {
+        // Nothing designed: draw a unit impulse (flat).
+        std::fill(taps.begin(), taps.end(), 0.0);
+        taps[0] = 1.0;
+    }
+    const int n = std::clamp(s.FirTaps, 1, kMaxDesignTaps);
+    EvaluateFir(std::span<const double>(taps.data(), n), s.Phase != 0, s.Response);
+}
+
+void SetFirDesignSection(ResponseSection& s, int firType, int window, double lowHz, double highHz,
+                         int taps)
+{
+    s.FirType = std::clamp(firType, 0, 3);
+    s.FirWindow = std::clamp(window, 0, 10);
+    s.FirLowHz = lowHz;
+    s.FirHighHz = highHz;
+    s.FirTaps = std::clamp(taps, 1, kMaxDesignTaps);
+    DesignedFirResponse(s);
+}
+
+void LoadFirTaps(ResponseSection& s, std::span<const float> taps, int count)
+{
+    const int n = std::clamp(count, 0, static_cast<int>(std::min<std::size_t>(taps.size(), kMaxLoadedTaps)));
+    s.FirTaps = n;
+    std::vector<double> h(taps.begin(), taps.begin() + n);
+    EvaluateFir(h, s.Phase != 0, s.Response);
+}
