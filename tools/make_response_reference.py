@@ -10,9 +10,9 @@ written. Columns: curve name, grid point, magnitude in dB, phase in tens of
 degrees (angle of the response, in (-18, 18]).
 
 Curve names (fields separated by ':'):
-  lp2:F:Q / hp2:F:Q     second-order low/high-pass of Q (butter for
-                        Q = 1/sqrt(2), otherwise the bilinear-transformed
-                        analog prototype, both prewarped at F)
+  lp2:F:butter          second-order low/high-pass (also hp2), butter()
+  lp2:F:Q               the same of quality factor Q: the analog prototype
+                        through the bilinear transform, prewarped at F
   bw:lp|hp:N:F          Butterworth of order N, butter()
   bl:lp|hp:N:F          Bessel of order N, bessel(norm='mag')
   fir:T:W:N:LO:HI       windowed design of type T (1 low-pass, 2 high-pass,
@@ -55,7 +55,7 @@ def sos_response(sos):
 
 
 def second_order(kind, f, qv):
-    if abs(qv - 1.0 / math.sqrt(2.0)) < 1e-12:
+    if qv is None:
         return sos_response(signal.butter(2, f, btype='low' if kind == 'lp' else 'high', fs=FS, output='sos'))
     # Analog prototype 1/(s^2 + s/Q + 1) (or its high-pass image), bilinear
     # transform prewarped at f.
@@ -81,9 +81,10 @@ def fir(t, win, n, lo, hi):
 
 
 def curves():
-    for f, qv in [(100.0, 1.0 / math.sqrt(2.0)), (1000.0, 1.0 / math.sqrt(2.0)), (5000.0, 2.0), (15000.0, 0.5)]:
+    for f, qv in [(100.0, None), (1000.0, None), (5000.0, 2.0), (15000.0, 0.5)]:
         for kind in ('lp', 'hp'):
-            yield f'{kind}2:{f:g}:{qv:.17g}', second_order(kind, f, qv)
+            label = 'butter' if qv is None else f'{qv:g}'
+            yield f'{kind}2:{f:g}:{label}', second_order(kind, f, qv)
     for n in range(1, 9):
         for kind in ('lp', 'hp'):
             btype = 'low' if kind == 'lp' else 'high'
