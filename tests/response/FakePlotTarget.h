@@ -33,7 +33,10 @@ public:
     }
     bool RemovePlot(int plotNumber) override
     {
-        calls.push_back({"RemovePlot", plotNumber});
+        PlotCall c;
+        c.op = "RemovePlot";
+        c.index = plotNumber;
+        calls.push_back(c);
         return curves.erase(plotNumber) > 0;
     }
     void DrawBlock(double y, double x, std::uint32_t colour, int index, bool hidden, int shape) override
