@@ -37,42 +37,44 @@
 #include <thread>
 #include <vector>
 
+#include "device/Commands.h"
 #include "device/LCmd.h"
 
 namespace emu {
 
 using Clock = std::chrono::steady_clock;
 
-// Command and reply codes the emulator knows.
+// Command and reply codes the emulator answers (the protocol's codes).
 namespace code {
-constexpr std::uint8_t kAck = 0x01;
-constexpr std::uint8_t kConnect = 0x10;
-constexpr std::uint8_t kDisconnect = 0x11;
-constexpr std::uint8_t kPoll = 0x12;
-constexpr std::uint8_t kIdentify = 0x13;
-constexpr std::uint8_t kDelayUnit = 0x15;
-constexpr std::uint8_t kLockStatus = 0x2C;
-constexpr std::uint8_t kComp = 0x30;
-constexpr std::uint8_t kLowPass = 0x31;
-constexpr std::uint8_t kHighPass = 0x32;
-constexpr std::uint8_t kPeq = 0x33;
-constexpr std::uint8_t kGain = 0x34;
-constexpr std::uint8_t kMute = 0x35;
-constexpr std::uint8_t kPolarity = 0x36;
-constexpr std::uint8_t kDelay = 0x38;
-constexpr std::uint8_t kWorkMode = 0x39;
-constexpr std::uint8_t kMatrix = 0x3A;
-constexpr std::uint8_t kSetLink = 0x3B;
-constexpr std::uint8_t kSetEqBypass = 0x3C;
-constexpr std::uint8_t kChannelName = 0x3D;
-constexpr std::uint8_t kLimit = 0x3F;
-constexpr std::uint8_t kLevels = 0x40;
-constexpr std::uint8_t kMix = 0x41;
-constexpr std::uint8_t kFir = 0x4B;
-constexpr std::uint8_t kSetOutputMode = 0x4C;
-constexpr std::uint8_t kSetIoMode = 0x4D;
-constexpr std::uint8_t kSetInputFirBypass = 0x4F;
-constexpr std::uint8_t kSetSource = 0x5B;
+constexpr std::uint8_t kAck = MCS_ACK;
+constexpr std::uint8_t kConnect = MCS_CONNECT;
+constexpr std::uint8_t kDisconnect = MCS_DISCONNECT;
+constexpr std::uint8_t kPoll = MCS_POLL;
+constexpr std::uint8_t kIdentify = MCS_IDENTIFY;
+constexpr std::uint8_t kDelayUnit = MCS_DELAYUNIT;
+constexpr std::uint8_t kLockStatus = MCS_LOCK_STATUS;
+constexpr std::uint8_t kComp = MCS_COMP;
+constexpr std::uint8_t kLowPass = MCS_LOW_PASS;
+constexpr std::uint8_t kHighPass = MCS_HIGH_PASS;
+constexpr std::uint8_t kPeq = MCS_PEQ;
+constexpr std::uint8_t kGain = MCS_GAIN;
+constexpr std::uint8_t kMute = MCS_MUTE;
+constexpr std::uint8_t kPolarity = MCS_POLARITY;
+constexpr std::uint8_t kDelay = MCS_DELAY;
+constexpr std::uint8_t kWorkMode = MCS_WORK_MODE;
+constexpr std::uint8_t kMatrix = MCS_MATRIX;
+constexpr std::uint8_t kSetLink = MCS_SET_LINK;
+constexpr std::uint8_t kSetEqBypass = MCS_SET_EQ_BYPASS;
+constexpr std::uint8_t kChannelName = MCS_CHANNEL_NAME;
+constexpr std::uint8_t kLimit = MCS_LIMIT;
+constexpr std::uint8_t kLevels = MCS_LEVELS;
+constexpr std::uint8_t kMix = MCS_MIX;
+constexpr std::uint8_t kFir = MCS_FIR;
+constexpr std::uint8_t kSetOutputMode = MCS_SET_OUTPUT_MODE;
+constexpr std::uint8_t kSetIoMode = MCS_SET_IO_MODE;
+constexpr std::uint8_t kSetInputFirBypass = MCS_SET_INPUT_FIR_BYPASS;
+constexpr std::uint8_t kSetSource = MCS_SET_SOURCE;
+constexpr std::uint8_t kCopyChannel = MCS_COPY_CHANNEL;
 }  // namespace code
 
 // The identification text a genuine unit answers with.

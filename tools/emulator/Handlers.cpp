@@ -238,6 +238,30 @@ Replies onWorkMode(DeviceState& s, const LCmd& c, std::uint32_t* f) {
   return ack();
 }
 
+Replies onCopyChannel(DeviceState& s, const LCmd& c, std::uint32_t* f) {
+  const int from = c.At(0);
+  const int to = c.At(1);
+  if (c.Payload().size() < 2 || !isChannel(from) || !isChannel(to) || isInput(from) != isInput(to))
+    return refuse(f);
+  if (from == to) return ack();
+  // Processing settings only: not the name, routing, mix gains or link mask.
+  const std::size_t first = isInput(from) ? block::in::kPeq : block::out::kMode;
+  const std::size_t last = isInput(from) ? block::in::kLink : block::out::kLink;
+  const Block src = s.params;
+  const std::size_t eqMask = isInput(from) ? block::kInputEqBypass : block::kOutputEqBypass;
+  const int fromBit = isInput(from) ? from : from - 2;
+  const bool eqBypassed = (get16(src, eqMask) >> fromBit) & 1;
+  forGroup(s.params, to, [&](int g) {
+    std::copy(src.begin() + static_cast<std::ptrdiff_t>(block::recordOffset(from) + first),
+              src.begin() + static_cast<std::ptrdiff_t>(block::recordOffset(from) + last),
+              s.params.begin() + static_cast<std::ptrdiff_t>(block::recordOffset(g) + first));
+    put16(s.params, block::kBandBypass + 2 * static_cast<std::size_t>(g),
+          get16(src, block::kBandBypass + 2 * static_cast<std::size_t>(from)));
+    setBit16(s.params, eqMask, g < 2 ? g : g - 2, eqBypassed);
+  });
+  return ack();
+}
+
 }  // namespace
 
 void installDefaultHandlers(std::array<Handler, 256>& t) {
@@ -268,6 +292,7 @@ void installDefaultHandlers(std::array<Handler, 256>& t) {
   t[code::kSetIoMode] = onIoMode;
   t[code::kSetSource] = onSource;
   t[code::kWorkMode] = onWorkMode;
+  t[code::kCopyChannel] = onCopyChannel;
 }
 
 }  // namespace emu

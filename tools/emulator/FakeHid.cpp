@@ -1,0 +1,228 @@
+// The fake HID backend: output reports to the emulated device, its writes
+// back as input reports on the main thread through the Qt event loop.
+#include "tools/emulator/FakeHid.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <mutex>
+
+namespace emu {
+
+namespace {
+constexpr const char* kPath = "emulator-hid-0";
+}
+
+class FakeHidDevice;
+
+struct FakeHidBackend::State {
+  std::mutex m;
+  Emulator* em = nullptr;
+  QObject* ctx = nullptr;  // lives on the creating (main) thread; queued calls target it
+  HidListener* listener = nullptr;
+  std::shared_ptr<FakeHidDevice> open;  // the one opened device, if any
+  std::uint16_t productId = hid::kProductId;
+  std::size_t outLen = hid::kReportData + 1;
+  bool present = true;
+  std::size_t written = 0;
+
+  // Runs f on the main thread (queued), unless the backend is gone.
+  template <typename F>
+  void post(F&& f) {
+    std::lock_guard<std::mutex> lk(m);
+    if (ctx) QMetaObject::invokeMethod(ctx, std::forward<F>(f), Qt::QueuedConnection);
+  }
+};
+
+class FakeHidDevice : public HidDevice {
+ public:
+  FakeHidDevice(std::shared_ptr<FakeHidBackend::State> s, HidDeviceInfo info)
+      : s_(std::move(s)), info_(std::move(info)) {}
+  const HidDeviceInfo& info() const override { return info_; }
+  std::size_t outputReportLength() const override {
+    std::lock_guard<std::mutex> lk(s_->m);
+    return s_->outLen;
+  }
+  bool writeReport(std::span<const std::uint8_t> report) override {
+    Emulator* em = nullptr;
+    {
+      std::lock_guard<std::mutex> lk(s_->m);
+      ++s_->written;
+      if (closed_ || !s_->em || report.empty()) return false;
+      em = s_->em;
+    }
+    em->device().feedReport(report.data(), report.size());
+    return true;
+  }
+  void close() override {
+    std::lock_guard<std::mutex> lk(s_->m);
+    closed_ = true;
+    if (s_->open.get() == this) s_->open.reset();
+  }
+  // Callers hold s_->m.
+  bool closedLocked() const { return closed_; }
+  void markClosedLocked() { closed_ = true; }
+
+ private:
+  std::shared_ptr<FakeHidBackend::State> s_;
+  HidDeviceInfo info_;
+  bool closed_ = false;
+};
+
+namespace {
+
+using StatePtr = std::shared_ptr<FakeHidBackend::State>;
+
+// Main thread: hands one report to the listener of the open device.
+void deliverReport(const StatePtr& s, const ByteSeq& report) {
+  HidListener* l = nullptr;
+  std::shared_ptr<FakeHidDevice> dev;
+  {
+    std::lock_guard<std::mutex> lk(s->m);
+    if (!s->open || s->open->closedLocked()) return;
+    l = s->listener;
+    dev = s->open;
+  }
+  if (l) l->hidInputReport(*dev, 0, std::span<const std::uint8_t>(report.data(), report.size()));
+}
+
+// Main thread: the device has gone.
+void deliverRemoval(const StatePtr& s) {
+  HidListener* l = nullptr;
+  std::shared_ptr<FakeHidDevice> dev;
+  {
+    std::lock_guard<std::mutex> lk(s->m);
+    s->present = false;
+    l = s->listener;
+    dev = s->open;
+    if (dev) dev->markClosedLocked();
+    s->open.reset();
+  }
+  if (l && dev) l->hidDeviceRemoved(*dev);
+  if (l) l->hidDevicesChanged();
+}
+
+void deliverArrival(const StatePtr& s) {
+  HidListener* l = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(s->m);
+    s->present = true;
+    l = s->listener;
+  }
+  if (l) l->hidDevicesChanged();
+}
+
+void deliverReadError(const StatePtr& s, const std::string& msg) {
+  HidListener* l = nullptr;
+  std::shared_ptr<FakeHidDevice> dev;
+  {
+    std::lock_guard<std::mutex> lk(s->m);
+    l = s->listener;
+    dev = s->open;
+  }
+  if (l && dev) l->hidReadError(*dev, msg);
+}
+
+}  // namespace
+
+FakeHidBackend::FakeHidBackend(Emulator& em) : s_(std::make_shared<State>()) {
+  s_->em = &em;
+  s_->ctx = new QObject();
+  std::weak_ptr<State> weak = s_;
+  em.setHidSink([weak](const ByteSeq& report) {
+    if (auto s = weak.lock()) s->post([s, report] { deliverReport(s, report); });
+  });
+  em.setHidHangUp([weak] {
+    if (auto s = weak.lock()) s->post([s] { deliverRemoval(s); });
+  });
+  em.startThread();
+}
+
+FakeHidBackend::~FakeHidBackend() {
+  Emulator* em = nullptr;
+  QObject* ctx = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(s_->m);
+    em = s_->em;
+    ctx = s_->ctx;
+    s_->ctx = nullptr;  // no more queued calls
+    s_->em = nullptr;   // devices still held by someone write nothing
+    s_->listener = nullptr;
+    if (s_->open) s_->open->markClosedLocked();
+    s_->open.reset();
+  }
+  if (em) {
+    em->setHidSink(nullptr);
+    em->setHidHangUp(nullptr);
+  }
+  delete ctx;  // drops the calls still queued for it
+}
+
+std::vector<HidDeviceInfo> FakeHidBackend::enumerate(std::uint16_t vendorId,
+                                                     std::uint16_t productId) {
+  std::lock_guard<std::mutex> lk(s_->m);
+  if (!s_->present) return {};
+  if (vendorId != 0 && vendorId != hid::kVendorId) return {};
+  if (productId != 0 && productId != s_->productId) return {};
+  HidDeviceInfo info;
+  info.path = kPath;
+  info.vendorId = hid::kVendorId;
+  info.productId = s_->productId;
+  info.product = "Emulated DSP";
+  return {info};
+}
+
+std::shared_ptr<HidDevice> FakeHidBackend::open(const HidDeviceInfo& info) {
+  std::lock_guard<std::mutex> lk(s_->m);
+  if (!s_->present || info.path != kPath) return nullptr;
+  if (s_->open) s_->open->markClosedLocked();  // one user at a time
+  HidDeviceInfo mine;
+  mine.path = kPath;
+  mine.vendorId = hid::kVendorId;
+  mine.productId = s_->productId;
+  mine.product = "Emulated DSP";
+  s_->open = std::make_shared<FakeHidDevice>(s_, mine);
+  return s_->open;
+}
+
+void FakeHidBackend::setListener(HidListener* listener) {
+  std::lock_guard<std::mutex> lk(s_->m);
+  s_->listener = listener;
+}
+
+void FakeHidBackend::setProductId(std::uint16_t pid) {
+  std::lock_guard<std::mutex> lk(s_->m);
+  s_->productId = pid;
+}
+
+void FakeHidBackend::setOutputReportLength(std::size_t n) {
+  std::lock_guard<std::mutex> lk(s_->m);
+  s_->outLen = n;
+}
+
+void FakeHidBackend::unplug() {
+  auto s = s_;
+  s_->post([s] { deliverRemoval(s); });
+}
+
+void FakeHidBackend::plug() {
+  auto s = s_;
+  s_->post([s] { deliverArrival(s); });
+}
+
+bool FakeHidBackend::present() const {
+  std::lock_guard<std::mutex> lk(s_->m);
+  return s_->present;
+}
+
+void FakeHidBackend::injectReadError(const std::string& message) {
+  auto s = s_;
+  s_->post([s, message] { deliverReadError(s, message); });
+}
+
+std::size_t FakeHidBackend::reportsWritten() const {
+  std::lock_guard<std::mutex> lk(s_->m);
+  return s_->written;
+}
+
+}  // namespace emu

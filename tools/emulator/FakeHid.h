@@ -1,0 +1,57 @@
+#pragma once
+// A HID backend that reaches the emulator instead of hidapi, for the tests of
+// the USB link. Output reports written by the link go to the emulated device
+// (from whatever thread writes them); its replies come back as 64-byte input
+// reports delivered on the thread that created the backend (the main thread,
+// which must run a Qt event loop).
+//
+//   emu::Emulator em;
+//   emu::FakeHidBackend hid(em);      // starts the emulator's thread
+//   link.setBackend(&hid);            // enumerate() lists one device
+//   hid.unplug();                     // removal event, enumerate() lists none
+//
+// A hang-up (Device::hangUp, setHangUpOnNextCommand) unplugs the device.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "device/HidBackend.h"
+#include "tools/emulator/Emulator.h"
+
+namespace emu {
+
+class FakeHidBackend : public HidBackend {
+ public:
+  explicit FakeHidBackend(Emulator& em);
+  ~FakeHidBackend() override;
+  FakeHidBackend(const FakeHidBackend&) = delete;
+  FakeHidBackend& operator=(const FakeHidBackend&) = delete;
+
+  std::vector<HidDeviceInfo> enumerate(std::uint16_t vendorId, std::uint16_t productId) override;
+  std::shared_ptr<HidDevice> open(const HidDeviceInfo& info) override;
+  void setListener(HidListener* listener) override;
+
+  // ---- test controls (main thread) ----------------------------------------
+  // The product ID the device shows (another product is not the editor's).
+  void setProductId(std::uint16_t pid);
+  // Output report length including the report ID byte (65 by default).
+  void setOutputReportLength(std::size_t n);
+  // The device leaves: the open device is removed (hidDeviceRemoved), then
+  // hidDevicesChanged. Events come from the event loop, never from here.
+  void unplug();
+  // The device comes back: hidDevicesChanged.
+  void plug();
+  bool present() const;
+  // A read error on the open device (hidReadError with this text).
+  void injectReadError(const std::string& message);
+  // Output reports written so far (also those written while closed, which fail).
+  std::size_t reportsWritten() const;
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> s_;
+};
+
+}  // namespace emu
