@@ -2,9 +2,13 @@
 // back as input reports on the main thread through the Qt event loop.
 #include "tools/emulator/FakeHid.h"
 
-#include <QMetaObject>
-#include <QObject>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <QSocketNotifier>
+
+#include <deque>
+#include <functional>
 #include <mutex>
 
 namespace emu {
@@ -18,7 +22,13 @@ class FakeHidDevice;
 struct FakeHidBackend::State {
   std::mutex m;
   Emulator* em = nullptr;
-  QObject* ctx = nullptr;  // lives on the creating (main) thread; queued calls target it
+  // Calls waiting for the main thread. Any thread queues them and pokes the
+  // eventfd; a socket notifier on the main thread runs them. (Our own queue
+  // and lock rather than a queued Qt call, so that the hand-over stays
+  // visible to the thread checker.)
+  std::deque<std::function<void()>> calls;
+  int eventFd = -1;
+  bool alive = false;
   HidListener* listener = nullptr;
   std::shared_ptr<FakeHidDevice> open;  // the one opened device, if any
   std::uint16_t productId = hid::kProductId;
@@ -26,11 +36,28 @@ struct FakeHidBackend::State {
   bool present = true;
   std::size_t written = 0;
 
-  // Runs f on the main thread (queued), unless the backend is gone.
-  template <typename F>
-  void post(F&& f) {
+  // Runs f on the main thread from its event loop, unless the backend is gone.
+  void post(std::function<void()> f) {
     std::lock_guard<std::mutex> lk(m);
-    if (ctx) QMetaObject::invokeMethod(ctx, std::forward<F>(f), Qt::QueuedConnection);
+    if (!alive) return;
+    calls.push_back(std::move(f));
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t r = ::write(eventFd, &one, sizeof one);
+  }
+  // Main thread: runs what is waiting.
+  void runCalls() {
+    std::uint64_t v;
+    [[maybe_unused]] ssize_t r = ::read(eventFd, &v, sizeof v);
+    for (;;) {
+      std::function<void()> f;
+      {
+        std::lock_guard<std::mutex> lk(m);
+        if (!alive || calls.empty()) return;
+        f = std::move(calls.front());
+        calls.pop_front();
+      }
+      f();
+    }
   }
 };
 
@@ -127,7 +154,13 @@ void deliverReadError(const StatePtr& s, const std::string& msg) {
 
 FakeHidBackend::FakeHidBackend(Emulator& em) : s_(std::make_shared<State>()) {
   s_->em = &em;
-  s_->ctx = new QObject();
+  s_->eventFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  s_->alive = s_->eventFd >= 0;
+  if (s_->alive) {
+    notifier_ = new QSocketNotifier(s_->eventFd, QSocketNotifier::Read);
+    State* st = s_.get();
+    QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [st] { st->runCalls(); });
+  }
   std::weak_ptr<State> weak = s_;
   em.setHidSink([weak](const ByteSeq& report) {
     if (auto s = weak.lock()) s->post([s, report] { deliverReport(s, report); });
@@ -140,12 +173,11 @@ FakeHidBackend::FakeHidBackend(Emulator& em) : s_(std::make_shared<State>()) {
 
 FakeHidBackend::~FakeHidBackend() {
   Emulator* em = nullptr;
-  QObject* ctx = nullptr;
   {
     std::lock_guard<std::mutex> lk(s_->m);
     em = s_->em;
-    ctx = s_->ctx;
-    s_->ctx = nullptr;  // no more queued calls
+    s_->alive = false;  // no more calls
+    s_->calls.clear();
     s_->em = nullptr;   // devices still held by someone write nothing
     s_->listener = nullptr;
     if (s_->open) s_->open->markClosedLocked();
@@ -155,7 +187,10 @@ FakeHidBackend::~FakeHidBackend() {
     em->setHidSink(nullptr);
     em->setHidHangUp(nullptr);
   }
-  delete ctx;  // drops the calls still queued for it
+  delete notifier_;
+  std::lock_guard<std::mutex> lk(s_->m);
+  if (s_->eventFd >= 0) ::close(s_->eventFd);
+  s_->eventFd = -1;
 }
 
 std::vector<HidDeviceInfo> FakeHidBackend::enumerate(std::uint16_t vendorId,

@@ -17,6 +17,8 @@
 #include <string>
 
 #include "device/HidBackend.h"
+
+class QSocketNotifier;
 #include "tools/emulator/Emulator.h"
 
 namespace emu {
@@ -52,6 +54,7 @@ class FakeHidBackend : public HidBackend {
 
  private:
   std::shared_ptr<State> s_;
+  QSocketNotifier* notifier_ = nullptr;
 };
 
 }  // namespace emu
