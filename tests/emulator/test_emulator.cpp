@@ -224,6 +224,15 @@ TEST_F(EmulatorTcp, ShapesRepliesAsTheKnobsSay) {
   EXPECT_GE(reads, 5);  // 30 ms apart, so hardly ever merged
   dev().setSplit(false);
 
+  // Raw bytes go out untouched, on the transport last used.
+  dev().sendRaw({0x10, 0x02, 0x01, 0x00, 0x01, 0x10, 0x10, 0x04, 0x00});
+  ByteSeq raw;
+  for (int i = 0; i < 20 && raw.size() < 9; ++i) {
+    const ByteSeq b = peer->readOnce(200ms);
+    raw.insert(raw.end(), b.begin(), b.end());
+  }
+  EXPECT_EQ(raw, (ByteSeq{0x10, 0x02, 0x01, 0x00, 0x01, 0x10, 0x10, 0x04, 0x00}));
+
   // Delay.
   dev().setDelay(150ms);
   const auto t0 = Clock::now();
@@ -291,6 +300,14 @@ TEST(Emulator, StopsCleanlyWithRepliesPending) {
   bool eof = false;
   p.readOnce(1000ms, &eof);
   EXPECT_TRUE(eof);
+}
+
+TEST(Emulator, RefusesAPortInUse) {
+  emu::Emulator a, b;
+  ASSERT_TRUE(a.startTcp(0));
+  EXPECT_FALSE(b.startTcp(a.tcpPort()));
+  EXPECT_FALSE(b.error().empty());
+  EXPECT_EQ(b.tcpPort(), 0);
 }
 
 TEST(EmulatorPty, ServesARawTerminal) {

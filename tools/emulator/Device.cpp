@@ -463,6 +463,16 @@ void Device::flush() {
   });
 }
 
+void Device::sendRaw(ByteSeq bytes, Transport t) {
+  EMU_LOCKED_WAKE({
+    Write w;
+    w.transport = t == Transport::None ? d_->lastTransport : t;
+    w.due = d_->out.empty() ? Clock::now() : std::max(Clock::now(), d_->out.back().due);
+    w.bytes = std::move(bytes);
+    d_->out.push_back(std::move(w));
+  });
+}
+
 std::vector<FrameRecord> Device::frames() const {
   std::lock_guard<std::mutex> lk(d_->m);
   return d_->log;

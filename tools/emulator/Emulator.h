@@ -20,8 +20,10 @@
 //   em.device().releaseHeld();
 //
 // Replies are written in "writes": one write is one send() on TCP, one write()
-// on the pseudo-terminal, one or more 64-byte input reports on HID. The knobs
-// shape how reply frames are cut into writes.
+// on the pseudo-terminal, one or more 64-byte input reports on HID (a frame
+// starts each report only when writes hold one frame: split and garbage are
+// meant for the stream transports). The knobs shape how reply frames are cut
+// into writes.
 
 #include <array>
 #include <chrono>
@@ -227,7 +229,10 @@ class Device {
   void setDuplicateNext(int n);   // the next n reply frames go out twice
   void setSplit(bool on);         // replies go out one byte per write
   void setSplitGap(std::chrono::milliseconds gap);  // pause between those writes (1 ms)
-  void setCoalesce(bool on);      // replies go out two frames per write
+  // Replies go out two frames per write: a lone reply waits for the next one
+  // (a duplicate, a released held reply, the answer to a resend); flush() or
+  // setCoalesce(false) sends it alone.
+  void setCoalesce(bool on);
   void setGarbage(ByteSeq bytes); // written before each reply frame, same write
   // Hold: replies wait until releaseHeld(); the command stays unanswered.
   void setHold(bool on);
@@ -239,6 +244,10 @@ class Device {
   void setHangUpOnNextCommand(bool on);  // instead of answering the next command
   // Writes whatever is waiting in the coalesce buffer.
   void flush();
+  // Writes these bytes as they stand (a stray frame, a damaged one, noise)
+  // on transport t, or on the one the last command came in on; after what is
+  // already queued, with no knob applied.
+  void sendRaw(ByteSeq bytes, Transport t = Transport::None);
 
   // ---- inspection ----------------------------------------------------------
   std::vector<FrameRecord> frames() const;       // the whole log
@@ -298,7 +307,9 @@ class Emulator {
   // bound (error() tells why).
   bool startTcp(std::uint16_t port = 0);
   std::uint16_t tcpPort() const;  // the bound port, 0 when not listening
-  // Opens a pseudo-terminal (raw, no echo); the editor opens ptyPath().
+  // Opens a pseudo-terminal (raw, no echo); the peer opens ptyPath() with
+  // open() and termios (libserialport refuses pseudo-terminals: they have no
+  // sysfs entry). A hang-up closes the terminal for good.
   bool startPty();
   std::string ptyPath() const;    // the slave's path, empty when none
   // Stops the thread and closes every socket and terminal. Idempotent.
