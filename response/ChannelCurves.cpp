@@ -103,10 +103,7 @@ void CalcCutCurve(Plot& plot, bool highPass, int slope, double freqHz, int base)
         dest.Beta = lastBeta;
         dest.Alpha = lastAlpha;
         dest.Response.fill(0.0);
-        for (int i = 0; i < 5; ++i) {
-            const auto& r = plot.Section(scratch + i).Response;
-            for (int q = 0; q < kGridPoints; ++q) dest.Response[q] += r[q];
-        }
+        for (int i = 0; i < 5; ++i) AccumulateCurve(dest.Response, plot.Section(scratch + i).Response);
         if (dest.Phase)
             for (double& v : dest.Response) v = WrapPhase(v);
     }

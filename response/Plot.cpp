@@ -66,10 +66,7 @@ void Plot::DrawSum(int channel)
 {
     ResponseSection& sum = *sections_[kSectionSum];
     sum.Response.fill(0.0);
-    for (int i = 0; i < kSectionSum; ++i) {
-        const auto& r = sections_[i]->Response;
-        for (int q = 0; q < kGridPoints; ++q) sum.Response[q] += r[q];
-    }
+    for (int i = 0; i < kSectionSum; ++i) AccumulateCurve(sum.Response, sections_[i]->Response);
     if (phase_)
         for (double& v : sum.Response) v = WrapPhase(v);
     const auto colour = ChannelColors[std::clamp(channel, 0, static_cast<int>(ChannelColors.size()) - 1)];

@@ -311,21 +311,136 @@ bool DesignBiquad(const ResponseSection& s, BiquadCoeffs& out)
     return true;
 }
 
+namespace {
+
+// The magnitude loop runs on vectors of doubles: two wide (SSE2) everywhere,
+// four wide where the processor has AVX2 (chosen once at run time).
+// Vectors wider than the baseline are used only inside the AVX2 kernel.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double V2d __attribute__((vector_size(16)));
+typedef std::uint64_t V2u __attribute__((vector_size(16)));
+typedef double V4d __attribute__((vector_size(32)));
+typedef std::uint64_t V4u __attribute__((vector_size(32)));
+
+// 10 log10(nb / na) of positive normal doubles without dividing them:
+// nb = 2^eb mb, na = 2^ea ma with mantissas in [1, 2); with ma' = ma, 2 ma or
+// ma / 2 so that m = mb / ma' lies in [sqrt(1/2), sqrt(2)), the ratio is
+// 2^e m and ln m = 2 atanh(s), s = (mb - ma') / (mb + ma'), |s| < 0.172,
+// summed to the term s^19 (relative error below one part in 10^15).
+template <typename V, typename U>
+[[gnu::always_inline]] inline V TenLog10Ratio(V nb, V na)
+{
+    constexpr std::uint64_t kMantissa = 0x000fffffffffffffULL;
+    constexpr std::uint64_t kOne = 0x3ff0000000000000ULL;
+    const U bb = (U)nb, ba = (U)na;
+    const V mb = (V)((bb & kMantissa) | kOne);
+    V ma = (V)((ba & kMantissa) | kOne);
+    const U up = (U)(mb >= ma * 1.4142135623730950488);
+    const U down = (U)(mb < ma * 0.70710678118654752440);
+    ma = (V)(((U)ma & ~(up | down)) | ((U)(ma * 2.0) & up) | ((U)(ma * 0.5) & down));
+    // e = eb - ea + (up ? 1 : 0) - (down ? 1 : 0), exactly, as a double.
+    const U ebits = (bb >> 52) - (ba >> 52) + (up & 1ULL) - (down & 1ULL) + 0x4338000000000000ULL;
+    const V e = (V)ebits - 6755399441055744.0;
+    const V sv = (mb - ma) / (mb + ma);
+    const V z = sv * sv;
+    // sum of z^k / (2k + 1), k = 0..9, in Estrin's order (short chains).
+    const V z2 = z * z;
+    const V z4 = z2 * z2;
+    const V z8 = z4 * z4;
+    const V p01 = z * (1.0 / 3.0) + 1.0;
+    const V p23 = z * (1.0 / 7.0) + 1.0 / 5.0;
+    const V p45 = z * (1.0 / 11.0) + 1.0 / 9.0;
+    const V p67 = z * (1.0 / 15.0) + 1.0 / 13.0;
+    const V p89 = z * (1.0 / 19.0) + 1.0 / 17.0;
+    const V p = p89 * z8 + ((p67 * z2 + p45) * z4 + (p23 * z2 + p01));
+    constexpr double kTenLog10Of2 = 3.0102999566398119521;
+    return e * kTenLog10Of2 + (2.0 * kTenOverLn10) * (sv * p);
+}
+
+// 20 log10 |B/A| on the grid. False when a point's |B|^2 or |A|^2 is zero,
+// subnormal, infinite or undefined; the caller then takes the careful path.
+template <typename V, typename U>
+[[gnu::always_inline]] inline bool BiquadMagnitude(const BiquadCoeffs& c, const LogFreqGrid& g, double* out)
+{
+    constexpr int W = sizeof(V) / sizeof(double);
+    static_assert(kGridPoints % W == 0);
+    const V lo = V{} + kDbFloor;
+    const V hi = V{} + kDbCeiling;
+    U bad{};
+    for (int q = 0; q < kGridPoints; q += W) {
+        V c1, s1, c2, s2;
+        __builtin_memcpy(&c1, &g.cos1[q], sizeof(V));
+        __builtin_memcpy(&s1, &g.sin1[q], sizeof(V));
+        __builtin_memcpy(&c2, &g.cos2[q], sizeof(V));
+        __builtin_memcpy(&s2, &g.sin2[q], sizeof(V));
+        const V ar = c.a0 + c.a1 * c1 + c.a2 * c2;
+        const V ai = c.a1 * s1 + c.a2 * s2;   // the sign does not matter for |A|
+        const V br = c.b0 + c.b1 * c1 + c.b2 * c2;
+        const V bi = c.b1 * s1 + c.b2 * s2;
+        const V nb = br * br + bi * bi;
+        const V na = ar * ar + ai * ai;
+        // Also catches NaN: every comparison with it is false.
+        bad |= (U)(!(nb >= 2.2250738585072014e-308)) | (U)(!(nb <= 1.7976931348623157e308)) |
+               (U)(!(na >= 2.2250738585072014e-308)) | (U)(!(na <= 1.7976931348623157e308));
+        V db = TenLog10Ratio<V, U>(nb, na);
+        const U below = (U)(db < lo);
+        const U above = (U)(db > hi);
+        db = (V)(((U)db & ~(below | above)) | ((U)lo & below) | ((U)hi & above));
+        __builtin_memcpy(&out[q], &db, sizeof(V));
+    }
+    for (int j = 0; j < W; ++j)
+        if (bad[j]) return false;
+    return true;
+}
+
+bool BiquadMagnitudeSse2(const BiquadCoeffs& c, const LogFreqGrid& g, double* out)
+{
+    return BiquadMagnitude<V2d, V2u>(c, g, out);
+}
+
+#if defined(__x86_64__) && !defined(__clang__)
+__attribute__((target("avx2"))) bool BiquadMagnitudeAvx2(const BiquadCoeffs& c, const LogFreqGrid& g, double* out)
+{
+    return BiquadMagnitude<V4d, V4u>(c, g, out);
+}
+#endif
+
+using MagnitudeKernel = bool (*)(const BiquadCoeffs&, const LogFreqGrid&, double*);
+
+MagnitudeKernel ChooseMagnitudeKernel()
+{
+#if defined(__x86_64__) && !defined(__clang__)
+    if (__builtin_cpu_supports("avx2")) return BiquadMagnitudeAvx2;
+#endif
+    return BiquadMagnitudeSse2;
+}
+
+MagnitudeKernel& ActiveMagnitudeKernel()
+{
+    static MagnitudeKernel kernel = ChooseMagnitudeKernel();
+    return kernel;
+}
+
+} // namespace
+
 void EvaluateBiquad(const BiquadCoeffs& c, int kind, double gainDb, double freqHz, bool phase,
                     std::span<double, kGridPoints> out)
 {
     const LogFreqGrid& g = LogFreqGrid::Get();
     if (!phase) {
+        if (c.b0 == 1.0 && c.b1 == 0.0 && c.b2 == 0.0 && c.a0 == 1.0 && c.a1 == 0.0 && c.a2 == 0.0) {
+            std::fill(out.begin(), out.end(), 0.0);   // unity
+            return;
+        }
+        if (ActiveMagnitudeKernel()(c, g, out.data())) return;
+        // A zero or a pole on the grid, or coefficients out of range.
         for (int q = 0; q < kGridPoints; ++q) {
             const double ar = c.a0 + c.a1 * g.cos1[q] + c.a2 * g.cos2[q];
-            const double ai = -(c.a1 * g.sin1[q] + c.a2 * g.sin2[q]);
+            const double ai = c.a1 * g.sin1[q] + c.a2 * g.sin2[q];
             const double br = c.b0 + c.b1 * g.cos1[q] + c.b2 * g.cos2[q];
-            const double bi = -(c.b1 * g.sin1[q] + c.b2 * g.sin2[q]);
-            const double ratio = (br * br + bi * bi) / (ar * ar + ai * ai);
-            out[q] = kTenOverLn10 * std::log(ratio);
+            const double bi = c.b1 * g.sin1[q] + c.b2 * g.sin2[q];
+            out[q] = SafeDb(kTenOverLn10 * std::log((br * br + bi * bi) / (ar * ar + ai * ai)));
         }
-        for (double& v : out)
-            if (!(v >= kDbFloor && v <= kDbCeiling)) v = SafeDb(v);
         return;
     }
     for (int q = 0; q < kGridPoints; ++q) {
@@ -472,4 +587,20 @@ void LoadFirTaps(ResponseSection& s, std::span<const float> taps, int count)
     s.FirTaps = n;
     std::vector<double> h(taps.begin(), taps.begin() + n);
     EvaluateFir(h, s.Phase != 0, s.Response);
+}
+
+void UseBaselineMagnitudeKernel(bool baseline)
+{
+    ActiveMagnitudeKernel() = baseline ? BiquadMagnitudeSse2 : ChooseMagnitudeKernel();
+}
+
+void AccumulateCurve(std::span<double, kGridPoints> sum, std::span<const double, kGridPoints> curve)
+{
+    for (int q = 0; q < kGridPoints; q += 2) {
+        V2d a, b;
+        __builtin_memcpy(&a, &sum[q], sizeof a);
+        __builtin_memcpy(&b, &curve[q], sizeof b);
+        a += b;
+        __builtin_memcpy(&sum[q], &a, sizeof a);
+    }
 }

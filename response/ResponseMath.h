@@ -128,8 +128,15 @@ void SetFirDesignSection(ResponseSection& section, int firType, int window, doub
 // Evaluates count coefficients (clamped to 0..2048 and to the list's size).
 void LoadFirTaps(ResponseSection& section, std::span<const float> taps, int count);
 
+// The magnitude evaluation uses the widest vectors the processor offers;
+// true selects the baseline (two-wide) loop, so both can be checked.
+void UseBaselineMagnitudeKernel(bool baseline);
+
 std::complex<double> ComplexAdd(std::complex<double> a, std::complex<double> b);
 double ComplexMagnitude(double re, double im);
+
+// sum[q] += curve[q] for every grid point.
+void AccumulateCurve(std::span<double, kGridPoints> sum, std::span<const double, kGridPoints> curve);
 
 // Wraps a phase sum into (-18, +18].
 double WrapPhase(double p);

@@ -250,6 +250,14 @@ TEST(ResponseLimits, DegenerateInputGivesFiniteCurves)
                 ASSERT_LE(v, kDbCeiling);
             }
         }
+    // Beyond the limits on every point.
+    ResponseSection loud, quiet;
+    SetBiquadSection(loud, 400, 1000, 1, fkGain);
+    SetBiquadSection(quiet, -400, 1000, 1, fkGain);
+    for (int q = 0; q < kGridPoints; ++q) {
+        ASSERT_EQ(loud.Response[q], kDbCeiling);
+        ASSERT_EQ(quiet.Response[q], kDbFloor);
+    }
     ResponseSection unknown;
     SetBiquadSection(unknown, 6, 1000, 1, 99);
     for (double v : unknown.Response) ASSERT_EQ(v, 0.0);

@@ -187,6 +187,28 @@ TEST(ResponseReference, BesselTableMatchesBesselMagnitudeNormalised)
         }
 }
 
+// The same with the two-wide loop that runs where AVX2 is missing.
+TEST(ResponseReference, BaselineMagnitudeLoopMatchesToo)
+{
+    UseBaselineMagnitudeKernel(true);
+    for (int n : {2, 5, 8})
+        Compare("bw:hp:" + std::to_string(n) + ":1000",
+                Cascade([&](bool ph) { return ExactButterworth(true, n, ph); }), kExact);
+    Compare("lp2:15000:0.5", Cascade([&](bool phase) {
+                std::vector<ResponseSection> v(1);
+                v[0].Phase = phase;
+                SetBiquadSection(v[0], 0, 15000, 0.5, fkLowPass2);
+                return v;
+            }),
+            kExact);
+    ResponseSection s;
+    SetBiquadSection(s, 400, 1000, 1, fkGain);
+    EXPECT_EQ(s.Response[17], kDbCeiling);
+    SetBiquadSection(s, 0, 1000, 0.0, fkPeak);
+    EXPECT_TRUE(std::isfinite(s.Response[17]));
+    UseBaselineMagnitudeKernel(false);
+}
+
 TEST(ResponseReference, DesignedFirsMatchFirwin)
 {
     for (const auto& [name, points] : Reference()) {
