@@ -399,7 +399,7 @@ bool BiquadMagnitudeSse2(const BiquadCoeffs& c, const LogFreqGrid& g, double* ou
 }
 
 #if defined(__x86_64__) && !defined(__clang__)
-__attribute__((target("avx2"))) bool BiquadMagnitudeAvx2(const BiquadCoeffs& c, const LogFreqGrid& g, double* out)
+__attribute__((target("avx2,fma"), optimize("fp-contract=fast"))) bool BiquadMagnitudeAvx2(const BiquadCoeffs& c, const LogFreqGrid& g, double* out)
 {
     return BiquadMagnitude<V4d, V4u>(c, g, out);
 }
@@ -410,7 +410,7 @@ using MagnitudeKernel = bool (*)(const BiquadCoeffs&, const LogFreqGrid&, double
 MagnitudeKernel ChooseMagnitudeKernel()
 {
 #if defined(__x86_64__) && !defined(__clang__)
-    if (__builtin_cpu_supports("avx2")) return BiquadMagnitudeAvx2;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return BiquadMagnitudeAvx2;
 #endif
     return BiquadMagnitudeSse2;
 }
