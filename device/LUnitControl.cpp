@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "device/Commands.h"
+#include "device/Encodings.h"
 #include "device/LCmd.h"
 #include "device/ModelHost.h"
 
@@ -227,7 +228,7 @@ void LUnitControl::SetOutputFilterSettings(int ch, OutputFilterSettings settings
 
 void LUnitControl::SetInputFirTaps(int ch, int taps) {
   if (!block::isInput(ch)) return;
-  const auto v = static_cast<std::uint16_t>(std::clamp(taps, 0, int{block::kMaxTaps}));
+  const auto v = static_cast<std::uint16_t>(ClampFirTaps(taps));
   forGroup(ch, [&](int c) { InputRecord(c)->firTaps = v; });
 }
 
@@ -418,7 +419,7 @@ void LUnitControl::SetLinkMask(int ch, std::uint16_t mask) {
 // ---- Unit-wide setters ---------------------------------------------------------------------
 
 void LUnitControl::SetDelayUnit(int unit) {
-  const auto v = static_cast<std::uint16_t>(std::clamp(unit, 0, int{block::kMaxDelayUnit}));
+  const auto v = static_cast<std::uint16_t>(ClampDelayUnit(unit));
   block_.delayUnit = v;
   if (sending()) send(CM_MCS_DELAYUNIT(id(), static_cast<std::uint8_t>(v)), true);
 }

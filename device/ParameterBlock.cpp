@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/Encodings.h"
+
 namespace block {
 namespace {
 
@@ -54,10 +56,17 @@ ParameterBlock makeDefaults() {
   return b;
 }
 
+// Narrows a clamped int back into the field's own type.
 template <typename T>
-void clampField(T& v, T max, bool& changed) {
-  if (v > max) {
-    v = max;
+T to(int v) {
+  return static_cast<T>(v);
+}
+
+template <typename T>
+void clampField(T& v, int (*clamp)(int), bool& changed) {
+  const T c = to<T>(clamp(v));
+  if (c != v) {
+    v = c;
     changed = true;
   }
 }
@@ -70,29 +79,29 @@ const ParameterBlock& defaults() {
 }
 
 PeqBand clamped(PeqBand band) {
-  band.q = std::min(band.q, kMaxQIndex);
-  band.type = std::min(band.type, kMaxPeqType);
+  band.q = to<std::uint8_t>(ClampQIndex(band.q));
+  band.type = to<std::uint8_t>(ClampPeqType(band.type));
   return band;
 }
 
 FirSettings clamped(FirSettings fir) {
-  fir.type = std::min(fir.type, kMaxFirType);
-  fir.window = std::min(fir.window, kMaxFirWindow);
+  fir.type = to<std::uint8_t>(ClampFirType(fir.type));
+  fir.window = to<std::uint8_t>(ClampFirWindow(fir.window));
   const bool designed = fir.type >= 1 && fir.type <= 3;
-  fir.taps = std::min(fir.taps, designed ? kMaxFirTapIndex : kMaxTaps);
+  fir.taps = to<std::uint16_t>(designed ? ClampFirTapIndex(fir.taps) : ClampFirTaps(fir.taps));
   return fir;
 }
 
 OutputFilterSettings clamped(OutputFilterSettings f) {
-  f.mode = std::min(f.mode, kMaxOutputMode);
-  f.hpSlope = std::min(f.hpSlope, kMaxCutSlope);
-  f.lpSlope = std::min(f.lpSlope, kMaxCutSlope);
+  f.mode = to<std::uint16_t>(ClampOutputMode(f.mode));
+  f.hpSlope = to<std::uint8_t>(ClampCutSlope(f.hpSlope));
+  f.lpSlope = to<std::uint8_t>(ClampCutSlope(f.lpSlope));
   f.fir = clamped(f.fir);
   return f;
 }
 
 DynamicsParams clamped(DynamicsParams d) {
-  d.ratio = std::min(d.ratio, kMaxRatio);
+  d.ratio = to<std::uint16_t>(ClampRatioIndex(d.ratio));
   return d;
 }
 
@@ -114,7 +123,7 @@ bool clampDecoded(ParameterBlock& b) {
   for (int i = 0; i < kInputCount; ++i) {
     InputChannelRecord& r = b.inputs[static_cast<std::size_t>(i)];
     for (PeqBand& p : r.peq) apply(p);
-    clampField(r.firTaps, kMaxTaps, changed);
+    clampField(r.firTaps, ClampFirTaps, changed);
     const std::uint16_t link = linkBitsOf(i, r.linkMask);
     changed = changed || link != r.linkMask;
     r.linkMask = link;
@@ -129,9 +138,9 @@ bool clampDecoded(ParameterBlock& b) {
     changed = changed || link != r.linkMask;
     r.linkMask = link;
   }
-  clampField(b.testSource, kMaxTestSource, changed);
-  clampField(b.testSineFreq, kMaxTestSineFreq, changed);
-  clampField(b.delayUnit, kMaxDelayUnit, changed);
+  clampField(b.testSource, ClampTestSource, changed);
+  clampField(b.testSineFreq, ClampTestSineIndex, changed);
+  clampField(b.delayUnit, ClampDelayUnit, changed);
   return changed;
 }
 

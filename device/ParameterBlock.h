@@ -30,20 +30,7 @@ constexpr std::size_t kPresetSlots = 20;
 constexpr std::size_t kPresetImageSize = 810;  // preset number + block bytes 0..808
 constexpr std::size_t kUnitInfoSize = 21;
 
-// Largest values of the fields that later index a table or size a buffer.
-// Anything decoded from a device or a file is clamped to these.
-constexpr std::uint8_t kMaxQIndex = 100;
-constexpr std::uint8_t kMaxPeqType = 8;
-constexpr std::uint8_t kMaxCutSlope = 20;
-constexpr std::uint16_t kMaxTaps = 2048;
-constexpr std::uint8_t kMaxFirType = 4;
-constexpr std::uint8_t kMaxFirWindow = 10;
-constexpr std::uint16_t kMaxFirTapIndex = 24;  // designed lengths 256 + 32 * index
-constexpr std::uint16_t kMaxOutputMode = 2;
-constexpr std::uint16_t kMaxRatio = 15;
-constexpr std::uint16_t kMaxDelayUnit = 2;
-constexpr std::uint16_t kMaxTestSource = 3;
-constexpr std::uint8_t kMaxTestSineFreq = 30;
+// Link-mask bits that name a channel of the record's kind.
 constexpr std::uint16_t kInputLinkBits = 0x0003;   // bit 0 InA, bit 1 InB
 constexpr std::uint16_t kOutputLinkBits = 0x003F;  // bit n = Out(n + 1)
 
@@ -137,13 +124,16 @@ inline std::span<const std::uint8_t, kSize> bytes(const ParameterBlock& b) {
 const ParameterBlock& defaults();
 
 // Clamps, in place, every field that later indexes a table or sizes a buffer
-// (Q index, PEQ type, cut slopes, FIR type/window/taps, output mode, ratio,
-// delay unit, test source and sine index) and drops link-mask bits that name
-// no channel of the record's kind. Call after filling the block from a device
-// or a file. Returns true when anything was changed.
+// (Q index, PEQ type, cut slopes, FIR type/window/taps, input FIR taps, output
+// mode, ratio, delay unit, test source and sine index; the single-value
+// limits are the clamp helpers of device/Encodings.h) and drops link-mask
+// bits that name no channel of the record's kind. Call after filling the
+// block from a device or a file. Returns true when anything was changed.
 bool clampDecoded(ParameterBlock& b);
 
-// Per-record helpers used by clampDecoded and by the model's setters.
+// Per-record helpers used by clampDecoded and by the model's setters. The
+// taps field of a FIR record is a length index (0..24) for the designed
+// types 1..3 and a coefficient count (0..2048) otherwise.
 PeqBand clamped(PeqBand band);
 FirSettings clamped(FirSettings fir);
 OutputFilterSettings clamped(OutputFilterSettings f);
