@@ -511,6 +511,70 @@ bool DesignWindowedFir(const ResponseSection& s, std::span<double, kFirBufferSiz
     return true;
 }
 
+namespace {
+
+// H(w) = sum h[k] z^k, z = e^(-iw), by Horner's rule for the grid points
+// [q0, q0 + 4W): four vectors of W points side by side, so that the
+// independent chains hide each other's latency.
+template <typename V>
+[[gnu::always_inline]] inline void FirHorner(const double* h, std::size_t n, const LogFreqGrid& g, double* re,
+                                             double* im)
+{
+    constexpr int W = sizeof(V) / sizeof(double);
+    constexpr int B = 4 * W;
+    static_assert(kGridPoints % B == 0);
+    for (int q0 = 0; q0 < kGridPoints; q0 += B) {
+        V zr[4], zi[4], ar[4], ai[4];
+        for (int j = 0; j < 4; ++j) {
+            __builtin_memcpy(&zr[j], &g.cos1[q0 + j * W], sizeof(V));
+            __builtin_memcpy(&zi[j], &g.sin1[q0 + j * W], sizeof(V));
+            zi[j] = -zi[j];
+            ar[j] = V{} + h[n - 1];
+            ai[j] = V{};
+        }
+        for (std::size_t k = n - 1; k-- > 0;) {
+            const double hk = h[k];
+            for (int j = 0; j < 4; ++j) {
+                const V r = ar[j] * zr[j] - ai[j] * zi[j] + hk;
+                ai[j] = ar[j] * zi[j] + ai[j] * zr[j];
+                ar[j] = r;
+            }
+        }
+        for (int j = 0; j < 4; ++j) {
+            __builtin_memcpy(&re[q0 + j * W], &ar[j], sizeof(V));
+            __builtin_memcpy(&im[q0 + j * W], &ai[j], sizeof(V));
+        }
+    }
+}
+
+void FirHornerSse2(const double* h, std::size_t n, const LogFreqGrid& g, double* re, double* im)
+{
+    FirHorner<V2d>(h, n, g, re, im);
+}
+
+#if defined(__x86_64__) && !defined(__clang__)
+__attribute__((target("avx2,fma"), optimize("fp-contract=fast"))) void FirHornerAvx2(
+    const double* h, std::size_t n, const LogFreqGrid& g, double* re, double* im)
+{
+    FirHorner<V4d>(h, n, g, re, im);
+}
+#endif
+
+using FirKernel = void (*)(const double*, std::size_t, const LogFreqGrid&, double*, double*);
+
+FirKernel ActiveFirKernel(bool baseline)
+{
+#if defined(__x86_64__) && !defined(__clang__)
+    if (!baseline && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return FirHornerAvx2;
+#endif
+    (void)baseline;
+    return FirHornerSse2;
+}
+
+bool gBaselineKernels = false;
+
+} // namespace
+
 void EvaluateFir(std::span<const double> h, bool phase, std::span<double, kGridPoints> out)
 {
     const LogFreqGrid& g = LogFreqGrid::Get();
@@ -519,33 +583,15 @@ void EvaluateFir(std::span<const double> h, bool phase, std::span<double, kGridP
         std::fill(out.begin(), out.end(), phase ? 0.0 : kDbFloor);
         return;
     }
-    // Horner's rule in z = e^(-iw), several grid points side by side so the
-    // independent chains overlap.
-    constexpr int B = 8;
-    for (int q0 = 0; q0 < kGridPoints; q0 += B) {
-        double zr[B], zi[B], ar[B], ai[B];
-        for (int j = 0; j < B; ++j) {
-            zr[j] = g.cos1[q0 + j];
-            zi[j] = -g.sin1[q0 + j];
-            ar[j] = h[n - 1];
-            ai[j] = 0.0;
-        }
-        for (std::size_t k = n - 1; k-- > 0;) {
-            const double hk = h[k];
-            for (int j = 0; j < B; ++j) {
-                const double r = ar[j] * zr[j] - ai[j] * zi[j] + hk;
-                ai[j] = ar[j] * zi[j] + ai[j] * zr[j];
-                ar[j] = r;
-            }
-        }
-        for (int j = 0; j < B; ++j) {
-            if (phase) {
-                double p = std::atan2(ai[j], ar[j]) * kPhaseUnitsPerRadian;
-                if (p <= -18.0) p += 36.0;
-                out[q0 + j] = SafePhase(p);
-            } else {
-                out[q0 + j] = SafeDb(kTenOverLn10 * std::log(ar[j] * ar[j] + ai[j] * ai[j]));
-            }
+    std::vector<double> re(kGridPoints), im(kGridPoints);
+    ActiveFirKernel(gBaselineKernels)(h.data(), n, g, re.data(), im.data());
+    for (int q = 0; q < kGridPoints; ++q) {
+        if (phase) {
+            double p = std::atan2(im[q], re[q]) * kPhaseUnitsPerRadian;
+            if (p <= -18.0) p += 36.0;
+            out[q] = SafePhase(p);
+        } else {
+            out[q] = SafeDb(kTenOverLn10 * std::log(re[q] * re[q] + im[q] * im[q]));
         }
     }
 }
@@ -589,9 +635,10 @@ void LoadFirTaps(ResponseSection& s, std::span<const float> taps, int count)
     EvaluateFir(h, s.Phase != 0, s.Response);
 }
 
-void UseBaselineMagnitudeKernel(bool baseline)
+void UseBaselineKernels(bool baseline)
 {
     ActiveMagnitudeKernel() = baseline ? BiquadMagnitudeSse2 : ChooseMagnitudeKernel();
+    gBaselineKernels = baseline;
 }
 
 void AccumulateCurve(std::span<double, kGridPoints> sum, std::span<const double, kGridPoints> curve)

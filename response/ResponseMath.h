@@ -128,9 +128,10 @@ void SetFirDesignSection(ResponseSection& section, int firType, int window, doub
 // Evaluates count coefficients (clamped to 0..2048 and to the list's size).
 void LoadFirTaps(ResponseSection& section, std::span<const float> taps, int count);
 
-// The magnitude evaluation uses the widest vectors the processor offers;
-// true selects the baseline (two-wide) loop, so both can be checked.
-void UseBaselineMagnitudeKernel(bool baseline);
+// The biquad magnitude and FIR evaluations use the widest vectors the
+// processor offers; true selects the baseline (two-wide) loops, so both can
+// be checked.
+void UseBaselineKernels(bool baseline);
 
 std::complex<double> ComplexAdd(std::complex<double> a, std::complex<double> b);
 double ComplexMagnitude(double re, double im);

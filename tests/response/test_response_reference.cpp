@@ -187,10 +187,10 @@ TEST(ResponseReference, BesselTableMatchesBesselMagnitudeNormalised)
         }
 }
 
-// The same with the two-wide loop that runs where AVX2 is missing.
+// The same with the two-wide loops that run where AVX2 is missing.
 TEST(ResponseReference, BaselineMagnitudeLoopMatchesToo)
 {
-    UseBaselineMagnitudeKernel(true);
+    UseBaselineKernels(true);
     for (int n : {2, 5, 8})
         Compare("bw:hp:" + std::to_string(n) + ":1000",
                 Cascade([&](bool ph) { return ExactButterworth(true, n, ph); }), kExact);
@@ -206,7 +206,14 @@ TEST(ResponseReference, BaselineMagnitudeLoopMatchesToo)
     EXPECT_EQ(s.Response[17], kDbCeiling);
     SetBiquadSection(s, 0, 1000, 0.0, fkPeak);
     EXPECT_TRUE(std::isfinite(s.Response[17]));
-    UseBaselineMagnitudeKernel(false);
+    Compare("fir:3:10:1024:500:4000", Cascade([&](bool ph) {
+                std::vector<ResponseSection> v(1);
+                v[0].Phase = ph;
+                SetFirDesignSection(v[0], 3, 10, 500, 4000, 1024);
+                return v;
+            }),
+            kExact);
+    UseBaselineKernels(false);
 }
 
 TEST(ResponseReference, DesignedFirsMatchFirwin)
