@@ -56,6 +56,7 @@ const ResponseSection& Plot::Section(int index) const
 
 void Plot::PlaceBlock(int index, float y, int shape)
 {
+    if (!control_) return;
     index = ClampSection(index);
     const ResponseSection& s = *sections_[index];
     control_->DrawBlock(y, LogFreqGrid::XOf(s.FreqHz), BlockColors[index], index, false, shape);
@@ -69,23 +70,26 @@ void Plot::DrawSum(int channel)
     for (int i = 0; i < kSectionSum; ++i) AccumulateCurve(sum.Response, sections_[i]->Response);
     if (phase_)
         for (double& v : sum.Response) v = WrapPhase(v);
+    if (!control_) return;
     const auto colour = ChannelColors[std::clamp(channel, 0, static_cast<int>(ChannelColors.size()) - 1)];
     control_->FFTDraw(sum.Response.data(), kGridPoints, kSectionSum, colour, kPlotStyleLine);
 }
 
 void Plot::ShowSection(int index, std::uint32_t colour)
 {
+    if (!control_) return;
     index = ClampSection(index);
     control_->FFTDraw(sections_[index]->Response.data(), kGridPoints, index, colour, kPlotStyleLine);
 }
 
 bool Plot::HideSection(int plotNumber)
 {
-    return control_->RemovePlot(plotNumber);
+    return control_ && control_->RemovePlot(plotNumber);
 }
 
 void Plot::ShowSelected(int peqType, int index, float gainDb, float q, bool show)
 {
+    if (!control_) return;
     if (!show) {
         control_->SetCurveDisplay(false);
         return;

@@ -31,6 +31,8 @@ inline constexpr std::uint32_t kSelectedReadoutColour = 0x00FFFF;   // yellow
 
 class Plot {
 public:
+    // control is not owned; without one the sections are still computed and
+    // summed, and nothing is drawn.
     explicit Plot(PlotTarget* control);
 
     Plot(const Plot&) = delete;

@@ -155,6 +155,18 @@ TEST_F(PlotTest, OutOfRangeIndicesAreClamped)
     EXPECT_EQ(&plot.Section(1000), &plot.Section(47));
 }
 
+TEST(PlotWithoutControl, ComputesAndDrawsNothing)
+{
+    Plot plot(nullptr);
+    plot.Section(5).Response.fill(2.0);
+    plot.DrawSum(0);
+    EXPECT_EQ(plot.Section(33).Response[9], 2.0);
+    plot.PlaceBlock(5, 0, 1);
+    plot.ShowSection(5, 0);
+    plot.ShowSelected(0, 5, 0, 1, true);
+    EXPECT_FALSE(plot.HideSection(5));
+}
+
 TEST_F(PlotTest, PhaseModeAppliesToCurvesComputedAfterwards)
 {
     SetBiquadSection(plot.Section(0), 0, 1000, std::sqrt(0.5), fkLowPass2);
