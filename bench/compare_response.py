@@ -4,12 +4,15 @@
     /usr/bin/python3 bench/compare_response.py build/dev/bench/bench_response
 
 The scipy side evaluates the same sections on the same 4096-point grid with
-sosfreqz (freqz for the FIR) and converts to dB, as the C++ side does.
+sosfreqz (freqz for the FIR) and converts to dB, as the C++ side does. Both
+sides report processor time (medians of Google Benchmark's repetitions, the
+best of seven timeit runs), which a busy machine disturbs least.
 """
 import json
 import math
 import subprocess
 import sys
+import time
 import timeit
 
 import numpy as np
@@ -64,7 +67,7 @@ def db(sos):
 
 
 def best(fn, number):
-    return min(timeit.repeat(fn, number=number, repeat=7)) / number * 1e6
+    return min(timeit.Timer(fn, timer=time.process_time).repeat(number=number, repeat=7)) / number * 1e6
 
 
 def main():
@@ -76,7 +79,7 @@ def main():
     for b in json.loads(out)['benchmarks']:
         if b.get('aggregate_name') == 'median':
             scale = {'us': 1.0, 'ms': 1000.0, 'ns': 0.001}[b['time_unit']]
-            ours[b['run_name']] = b['real_time'] * scale
+            ours[b['run_name']] = b['cpu_time'] * scale
 
     one = np.array([biquad(1, 6.0, 1000.0, 1.4)])
     all33 = sections33()

@@ -326,13 +326,18 @@ typedef std::uint64_t V4u __attribute__((vector_size(32)));
 // nb = 2^eb mb, na = 2^ea ma with mantissas in [1, 2); with ma' = ma, 2 ma or
 // ma / 2 so that m = mb / ma' lies in [sqrt(1/2), sqrt(2)), the ratio is
 // 2^e m and ln m = 2 atanh(s), s = (mb - ma') / (mb + ma'), |s| < 0.172,
-// summed to the term s^19 (relative error below one part in 10^15).
+// summed to the term s^17 (relative error below one part in 10^14).
 template <typename V, typename U>
-[[gnu::always_inline]] inline V TenLog10Ratio(V nb, V na)
+[[gnu::always_inline]] inline V TenLog10Ratio(V nb, V na, U& bad)
 {
     constexpr std::uint64_t kMantissa = 0x000fffffffffffffULL;
     constexpr std::uint64_t kOne = 0x3ff0000000000000ULL;
     const U bb = (U)nb, ba = (U)na;
+    // Sign and exponent fields; 1..2046 is a positive normal number. Zero,
+    // subnormal, infinite, NaN or negative inputs mark the block as bad.
+    typedef std::int64_t S __attribute__((vector_size(sizeof(V))));
+    const S xb = (S)(bb >> 52) - 1, xa = (S)(ba >> 52) - 1;
+    bad |= (U)((xb | xa) < 0) | (U)(xb > 2045) | (U)(xa > 2045);
     const V mb = (V)((bb & kMantissa) | kOne);
     V ma = (V)((ba & kMantissa) | kOne);
     const U up = (U)(mb >= ma * 1.4142135623730950488);
@@ -343,7 +348,7 @@ template <typename V, typename U>
     const V e = (V)ebits - 6755399441055744.0;
     const V sv = (mb - ma) / (mb + ma);
     const V z = sv * sv;
-    // sum of z^k / (2k + 1), k = 0..9, in Estrin's order (short chains).
+    // sum of z^k / (2k + 1), k = 0..8, in Estrin's order (short chains).
     const V z2 = z * z;
     const V z4 = z2 * z2;
     const V z8 = z4 * z4;
@@ -351,8 +356,7 @@ template <typename V, typename U>
     const V p23 = z * (1.0 / 7.0) + 1.0 / 5.0;
     const V p45 = z * (1.0 / 11.0) + 1.0 / 9.0;
     const V p67 = z * (1.0 / 15.0) + 1.0 / 13.0;
-    const V p89 = z * (1.0 / 19.0) + 1.0 / 17.0;
-    const V p = p89 * z8 + ((p67 * z2 + p45) * z4 + (p23 * z2 + p01));
+    const V p = z8 * (1.0 / 17.0) + ((p67 * z2 + p45) * z4 + (p23 * z2 + p01));
     constexpr double kTenLog10Of2 = 3.0102999566398119521;
     return e * kTenLog10Of2 + (2.0 * kTenOverLn10) * (sv * p);
 }
@@ -379,13 +383,9 @@ template <typename V, typename U>
         const V bi = c.b1 * s1 + c.b2 * s2;
         const V nb = br * br + bi * bi;
         const V na = ar * ar + ai * ai;
-        // Also catches NaN: every comparison with it is false.
-        bad |= (U)(!(nb >= 2.2250738585072014e-308)) | (U)(!(nb <= 1.7976931348623157e308)) |
-               (U)(!(na >= 2.2250738585072014e-308)) | (U)(!(na <= 1.7976931348623157e308));
-        V db = TenLog10Ratio<V, U>(nb, na);
-        const U below = (U)(db < lo);
-        const U above = (U)(db > hi);
-        db = (V)(((U)db & ~(below | above)) | ((U)lo & below) | ((U)hi & above));
+        V db = TenLog10Ratio<V, U>(nb, na, bad);
+        db = db < lo ? lo : db;
+        db = db > hi ? hi : db;
         __builtin_memcpy(&out[q], &db, sizeof(V));
     }
     for (int j = 0; j < W; ++j)
