@@ -12,8 +12,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "device/FirImage.h"
 #include "device/ParameterBlock.h"
+#include "device/PresetFile.h"
 
 class LCmd;
 class ModelHost;
@@ -134,6 +137,27 @@ class LUnitControl {
   // limiter, gain, polarity and delay. Names, link masks, routes, mix gains
   // and mutes stay; the band-bypass mask and the EQ-bypass bit follow source.
   void CopyChannel(int source, int target);
+
+  // ---- Preset and unit files (LUnitControlFiles.cpp) -------------------------
+  // The preset file's content without its line end: tag, parameter block
+  // bytes 2..809 and the FirImage of `coeffs` with this block's tap counts.
+  std::vector<std::uint8_t> SerializePreset(const FirCoeffSet& coeffs) const;
+  // Loads the bytes after a preset file's tag into the block and `coeffs`,
+  // then sends the preset to the device through the host (appended, also
+  // while the host is updating; nothing is sent without a host). A body too
+  // short to hold the parameters and the FirImage changes and sends nothing.
+  presetfile::LoadResult LoadPresetAndSend(std::span<const std::uint8_t> body, FirCoeffSet& coeffs);
+  // The FirImage of `coeffs` with the tap counts in slot's PresetImage
+  // (slot 0..19; the empty image for any other slot).
+  FirImage PresetFirImage(int slot, const FirCoeffSet& coeffs) const;
+  static FirImage EmptyFirImage();
+  // Payload bytes 0..20 of the EEPROM reply into FUnitInfo (missing bytes 0).
+  void ParseUnitInfo(std::span<const std::uint8_t> payload);
+  // One preset chunk reply: payload byte 0 is the chunk k, the rest goes to
+  // stream bytes 50k.. of FChunkBuffer (nothing past byte 823). From k = 16
+  // on, the slot of `preset` (1..20) gets its PresetImage: the preset number,
+  // then stream bytes 0..808. Returns true when the preset is complete.
+  bool ParsePresetChunk(int preset, std::span<const std::uint8_t> payload);
 
   // ---- Preset slots and transfer buffers -----------------------------------
   // All start zeroed; filled by the device reads.
