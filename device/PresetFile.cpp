@@ -29,10 +29,11 @@ Error check(std::span<const std::uint8_t> file) {
 FirTapCounts tapCounts(const ParameterBlock& b) {
   FirTapCounts taps{};
   for (int i = 0; i < block::kInputCount; ++i)
-    taps[static_cast<std::size_t>(i)] = std::min(b.inputs[static_cast<std::size_t>(i)].firTaps, block::kMaxTaps);
+    taps[static_cast<std::size_t>(i)] =
+        std::min<std::uint16_t>(b.inputs[static_cast<std::size_t>(i)].firTaps, fir::kMaxTaps);
   for (int o = 0; o < block::kOutputCount; ++o)
     taps[static_cast<std::size_t>(o + block::kInputCount)] =
-        std::min(b.outputs[static_cast<std::size_t>(o)].filter.fir.taps, block::kMaxTaps);
+        std::min<std::uint16_t>(b.outputs[static_cast<std::size_t>(o)].filter.fir.taps, fir::kMaxTaps);
   return taps;
 }
 

@@ -78,12 +78,12 @@ FirTapCounts tapCounts(const PresetImage& p) {
   FirTapCounts taps{};
   for (int c = 0; c < block::kInputCount; ++c)
     taps[static_cast<std::size_t>(c)] =
-        std::min(records::rd16(p.data() + kInputTapsAt + sizeof(InputChannelRecord) * static_cast<std::size_t>(c)),
-                 block::kMaxTaps);
+        std::min<std::uint16_t>(records::rd16(p.data() + kInputTapsAt + sizeof(InputChannelRecord) * static_cast<std::size_t>(c)),
+                 fir::kMaxTaps);
   for (int o = 0; o < block::kOutputCount; ++o)
     taps[static_cast<std::size_t>(o + block::kInputCount)] =
-        std::min(records::rd16(p.data() + kOutputTapsAt + sizeof(OutputChannelRecord) * static_cast<std::size_t>(o)),
-                 block::kMaxTaps);
+        std::min<std::uint16_t>(records::rd16(p.data() + kOutputTapsAt + sizeof(OutputChannelRecord) * static_cast<std::size_t>(o)),
+                 fir::kMaxTaps);
   return taps;
 }
 

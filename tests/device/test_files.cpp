@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/Commands.h"
+#include "device/Encodings.h"
 #include "device/FirImage.h"
 #include "device/FirTransfer.h"
 #include "device/LUnitControl.h"
@@ -171,7 +172,7 @@ TEST(PresetFile, DecodedValuesAreClampedAndTapCountsNeverExceed2048) {
   ASSERT_TRUE(m.LoadPresetAndSend(std::span<const std::uint8_t>(file).subspan(16), c).ok);
   EXPECT_EQ(m.InputFirTaps(0), 2048);
   EXPECT_EQ(m.GetOutputFilterSettings(2).fir.taps, 2048);
-  EXPECT_EQ(m.GetPeqBand(0, 0).type, block::kMaxPeqType);
+  EXPECT_EQ(m.GetPeqBand(0, 0).type, static_cast<std::uint8_t>(kPeqTypeMax));
   EXPECT_EQ(presetfile::tapCounts(m.Block())[0], 2048);
 
   const auto blocks = std::count_if(host.sent.begin(), host.sent.end(),
