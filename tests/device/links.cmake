@@ -1,0 +1,6 @@
+# The links: the engine against in-test fakes, and end to end against the
+# device emulator over TCP loopback, a pseudo-terminal and the fake HID backend.
+dsp_add_test(test_device_link_core
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_link_core.cpp
+  LIBS dsp_device
+  LABELS link)
