@@ -154,8 +154,9 @@ bool LComm::ReadMedium(std::vector<std::uint8_t>& out) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    return false;  // end of file or an error: the port is gone
+    // A raw terminal reads 0 bytes when nothing waits; a hang-up shows in the wait.
+    if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) return true;
+    return false;  // an error: the port is gone
   }
 }
 

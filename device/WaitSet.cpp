@@ -54,6 +54,8 @@ int waitAny(std::initializer_list<Waitable> items, int timeoutMs) {
     }
     if (r == 0) return kWaitTimeout;
     for (int i = 0; i < n; ++i) {
+      // A descriptor that hung up stays readable for ever: report it first.
+      if (!autoReset[i] && (fds[i].revents & (POLLERR | POLLHUP | POLLNVAL))) return kWaitHangup;
       if (fds[i].revents & POLLIN) {
         if (autoReset[i]) {
           std::uint64_t v;

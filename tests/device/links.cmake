@@ -4,3 +4,8 @@ dsp_add_test(test_device_link_core
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_link_core.cpp
   LIBS dsp_device
   LABELS link)
+dsp_add_test(test_device_links
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_links.cpp
+  LIBS dsp_device_qt dsp_emulator
+  QT
+  LABELS link)
