@@ -178,6 +178,8 @@ TEST_P(LinkE2E, SilentDeviceGetsFourWritesThenNoReply) {
   link->Post(cmd(0x10), true);
   ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }, 3s));
   const auto waited = eventTime - start;
+  dev().waitForCommands(4, 1s);
+  pumpFor(30ms);
   const auto rx = dev().received();
   ASSERT_EQ(rx.size(), 4u);
   for (const auto& r : rx) EXPECT_EQ(r.bytes, cmd(0x10));
@@ -329,6 +331,8 @@ TEST(SerialLink, PendingResendIsNotCounted) {
   link.SetPendingResend(1);
   link.Post(cmd(0x10), true);
   ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
+  em.device().waitForCommands(3, 1s);
+  pumpFor(50ms);
   EXPECT_EQ(em.device().commandCount(), 3u);
   EXPECT_EQ(events[0], 0);
   EXPECT_FALSE(LCommProc(disp).Open(em.ptyPath(), 300)) << "rate out of range";
