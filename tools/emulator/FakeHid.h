@@ -11,6 +11,8 @@
 //   hid.unplug();                     // removal event, enumerate() lists none
 //
 // A hang-up (Device::hangUp, setHangUpOnNextCommand) unplugs the device.
+// Create the backend on the main thread, after the emulator, and destroy it
+// before the emulator.
 
 #include <cstdint>
 #include <memory>
