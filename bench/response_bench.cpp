@@ -27,13 +27,13 @@ public:
 
 // The 33 sections of the comparison: 14 peaks, 14 shelves and passes, 5
 // crossover sections (bench/compare_response.py builds the same ones).
-struct Spec {
+struct SectionParams {
     int kind;
     double gain, hz, q;
 };
-std::vector<Spec> Sections33()
+std::vector<SectionParams> Sections33()
 {
-    std::vector<Spec> v;
+    std::vector<SectionParams> v;
     for (int i = 0; i < 14; ++i) v.push_back({fkPeak, -6.0 + i, 30.0 * std::pow(1.6, i), 1.0 + 0.2 * i});
     for (int i = 0; i < 14; ++i) v.push_back({i % 2 ? fkLowShelf : fkHighShelf, 3.0 - i, 50.0 * std::pow(1.5, i), 0.7});
     for (int i = 0; i < 5; ++i) v.push_back({i % 2 ? fkLowPass2 : fkHighPass2, 0.0, 100.0 * (i + 1), 0.71});
@@ -66,9 +66,9 @@ void BM_ChannelSum33(benchmark::State& state)
 {
     NullControl control;
     Plot plot(&control);
-    const auto specs = Sections33();
+    const auto params = Sections33();
     for (auto _ : state) {
-        for (int i = 0; i < 33; ++i) SetBiquadSection(plot.Section(i), specs[i].gain, specs[i].hz, specs[i].q, specs[i].kind);
+        for (int i = 0; i < 33; ++i) SetBiquadSection(plot.Section(i), params[i].gain, params[i].hz, params[i].q, params[i].kind);
         plot.DrawSum(2);
     }
 }
