@@ -99,7 +99,8 @@ def main():
     for label, name in rows:
         o, s = ours[name], scipy_times[label]
         print(f'{label:28} {o:12.1f} {s:12.1f} {s / o:8.1f}x')
-    for name in ('BM_OneSectionPhase', 'BM_ChannelFullRecompute', 'BM_Fir2048/1', 'BM_DesignedFir1024'):
+    for name in ('BM_OneSectionPhase', 'BM_ChannelFullRecompute/0', 'BM_ChannelFullRecompute/1', 'BM_Fir2048/1',
+                 'BM_DesignedFir1024'):
         print(f'{name:28} {ours[name]:12.1f}')
 
 

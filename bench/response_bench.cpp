@@ -76,11 +76,13 @@ BENCHMARK(BM_ChannelSum33)->Unit(benchmark::kMicrosecond);
 
 // A full output recompute without its FIR: 14 bands (more than an output
 // has), both cuts at 48 dB/octave (each 5 scratch resets and 4 sections),
-// with the sum redrawn after each refresh as the window does.
+// with the sum redrawn after each refresh as the window does; magnitude (0)
+// or phase (1).
 void BM_ChannelFullRecompute(benchmark::State& state)
 {
     NullControl control;
     Plot plot(&control);
+    plot.SetPhaseMode(state.range(0) != 0);
     std::vector<PeqBandValues> bands(14);
     for (int i = 0; i < 14; ++i) bands[i] = {30.0 * std::pow(1.6, i), -6.0 + i, 1.0 + 0.2 * i, i % 9, false};
     for (auto _ : state) {
@@ -89,7 +91,7 @@ void BM_ChannelFullRecompute(benchmark::State& state)
         ComputeCutSection(plot, 2, false, false, 0, 18, 8000.0);
     }
 }
-BENCHMARK(BM_ChannelFullRecompute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChannelFullRecompute)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Fir2048(benchmark::State& state)
 {

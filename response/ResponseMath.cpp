@@ -393,32 +393,174 @@ template <typename V, typename U>
     return true;
 }
 
+// atan(i / 16), i = 0..16: the anchors of the arctangent below.
+const std::array<double, 17>& AtanAnchors()
+{
+    static const std::array<double, 17> t = [] {
+        std::array<double, 17> a{};
+        for (int i = 0; i <= 16; ++i) a[i] = std::atan(i / 16.0);
+        return a;
+    }();
+    return t;
+}
+
+// The phase correction of a section kind, as flags for the vector loop.
+struct PhaseRule {
+    bool addIfNegative = false;   // +18 when p < 0
+    bool subIfPositive = false;   // -18 when p > 0
+    bool addAboveFreq = false;    // then +18 above FreqHz
+};
+
+PhaseRule PhaseRuleOf(int kind, double gainDb)
+{
+    PhaseRule r;
+    switch (kind) {
+    case fkHighPass2:
+    case fkHighPass1:
+    case fkHighPass2Butterworth:
+    case fkHighPass2Bessel:
+        r.addIfNegative = true;
+        break;
+    case fkLowPass2:
+    case fkAllPass1:
+    case fkLowPass1:
+    case fkLowPass2Butterworth:
+    case fkLowPass2Bessel:
+        r.subIfPositive = true;
+        break;
+    case fkAllPass2:
+        r.subIfPositive = true;
+        r.addAboveFreq = true;
+        break;
+    case fkLowShelf:
+        r.subIfPositive = gainDb > 0;
+        r.addIfNegative = gainDb < 0;
+        break;
+    case fkHighShelf:
+        r.addIfNegative = gainDb > 0;
+        r.subIfPositive = gainDb < 0;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+// -atan(num / den) in phase units with the kind's branch correction, as the
+// scalar loop computes it. atan of t = min/max(|num|, |den|) in [0, 1] is
+// atan(c) + atan(u), c = the nearest sixteenth, u = (t - c)/(1 + t c),
+// |u| < 1/32, the series summed to u^9. False when a num or den is not finite
+// (the caller then takes the scalar loop).
+template <typename V, typename U>
+[[gnu::always_inline]] inline bool BiquadPhase(const BiquadCoeffs& c, const PhaseRule& rule, double freqHz,
+                                               const LogFreqGrid& g, double* out)
+{
+    constexpr int W = sizeof(V) / sizeof(double);
+    constexpr std::uint64_t kSign = 0x8000000000000000ULL;
+    constexpr double kMagic = 6755399441055744.0;   // 2^52 + 2^51: rounds to an integer
+    constexpr double kHalfPi = 1.5707963267948966192;
+    const std::array<double, 17>& anchors = AtanAnchors();
+    const V zero{};
+    const V add = zero + (rule.addIfNegative ? 18.0 : 0.0);
+    const V sub = zero + (rule.subIfPositive ? 18.0 : 0.0);
+    const V above = zero + (rule.addAboveFreq ? 18.0 : 0.0);
+    U bad{};
+    for (int q = 0; q < kGridPoints; q += W) {
+        V c1, s1, c2, s2, w;
+        __builtin_memcpy(&c1, &g.cos1[q], sizeof(V));
+        __builtin_memcpy(&s1, &g.sin1[q], sizeof(V));
+        __builtin_memcpy(&c2, &g.cos2[q], sizeof(V));
+        __builtin_memcpy(&s2, &g.sin2[q], sizeof(V));
+        __builtin_memcpy(&w, &g.w[q], sizeof(V));
+        const V ar = c.a0 + c.a1 * c1 + c.a2 * c2;
+        const V ai = -(c.a1 * s1 + c.a2 * s2);
+        const V br = c.b0 + c.b1 * c1 + c.b2 * c2;
+        const V bi = -(c.b1 * s1 + c.b2 * s2);
+        const V num = ai * br - ar * bi;
+        const V den = ar * br + ai * bi;
+        bad |= (U)(!(num - num == zero)) | (U)(!(den - den == zero));   // inf or NaN
+        const U sign = ((U)num ^ (U)den) & kSign;
+        const V an = (V)((U)num & ~kSign);
+        const V ad = (V)((U)den & ~kSign);
+        const auto swap = an > ad;
+        const V t = (swap ? ad : an) / (swap ? an : ad);   // 0/0 stays NaN
+        const V k = t * 16.0 + kMagic;
+        const V ck = (k - kMagic) * (1.0 / 16.0);
+        const V u = (t - ck) / (t * ck + 1.0);
+        const V u2 = u * u;
+        V base;
+        const U idx = (U)k & 31ULL;
+        for (int j = 0; j < W; ++j) base[j] = anchors[idx[j] <= 16 ? idx[j] : 0];
+        const V series = u * ((((u2 * (1.0 / 9.0) - 1.0 / 7.0) * u2 + 1.0 / 5.0) * u2 - 1.0 / 3.0) * u2 + 1.0);
+        V angle = base + series;
+        angle = swap ? kHalfPi - angle : angle;
+        V p = (V)((U)angle ^ sign) * -kPhaseUnitsPerRadian;
+        p = p != p ? zero : p;
+        p += p < zero ? add : zero;
+        p -= p > zero ? sub : zero;
+        p += (w * kGridTopHz / kPi > freqHz) ? above : zero;
+        __builtin_memcpy(&out[q], &p, sizeof(V));
+    }
+    for (int j = 0; j < W; ++j)
+        if (bad[j]) return false;
+    return true;
+}
+
 bool BiquadMagnitudeSse2(const BiquadCoeffs& c, const LogFreqGrid& g, double* out)
 {
     return BiquadMagnitude<V2d, V2u>(c, g, out);
 }
 
+bool BiquadPhaseSse2(const BiquadCoeffs& c, const PhaseRule& rule, double freqHz, const LogFreqGrid& g,
+                     double* out)
+{
+    return BiquadPhase<V2d, V2u>(c, rule, freqHz, g, out);
+}
+
 #if defined(__x86_64__) && !defined(__clang__)
-__attribute__((target("avx2,fma"), optimize("fp-contract=fast"))) bool BiquadMagnitudeAvx2(const BiquadCoeffs& c, const LogFreqGrid& g, double* out)
+#define DSP_RESPONSE_AVX2 1
+__attribute__((target("avx2,fma"), optimize("fp-contract=fast"))) bool BiquadMagnitudeAvx2(
+    const BiquadCoeffs& c, const LogFreqGrid& g, double* out)
 {
     return BiquadMagnitude<V4d, V4u>(c, g, out);
 }
-#endif
 
-using MagnitudeKernel = bool (*)(const BiquadCoeffs&, const LogFreqGrid&, double*);
-
-MagnitudeKernel ChooseMagnitudeKernel()
+// No contraction here: a section whose numerator equals its denominator
+// must keep a phase of exactly 0.
+__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) bool BiquadPhaseAvx2(
+    const BiquadCoeffs& c, const PhaseRule& rule, double freqHz, const LogFreqGrid& g, double* out)
 {
-#if defined(__x86_64__) && !defined(__clang__)
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return BiquadMagnitudeAvx2;
+    return BiquadPhase<V4d, V4u>(c, rule, freqHz, g, out);
+}
 #endif
-    return BiquadMagnitudeSse2;
+
+bool gBaselineKernels = false;
+
+// True when the four-wide loops may run.
+bool UseWideKernels()
+{
+#ifdef DSP_RESPONSE_AVX2
+    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return supported && !gBaselineKernels;
+#else
+    return false;
+#endif
 }
 
-MagnitudeKernel& ActiveMagnitudeKernel()
+bool MagnitudeKernel(const BiquadCoeffs& c, const LogFreqGrid& g, double* out)
 {
-    static MagnitudeKernel kernel = ChooseMagnitudeKernel();
-    return kernel;
+#ifdef DSP_RESPONSE_AVX2
+    if (UseWideKernels()) return BiquadMagnitudeAvx2(c, g, out);
+#endif
+    return BiquadMagnitudeSse2(c, g, out);
+}
+
+bool PhaseKernel(const BiquadCoeffs& c, const PhaseRule& rule, double freqHz, const LogFreqGrid& g, double* out)
+{
+#ifdef DSP_RESPONSE_AVX2
+    if (UseWideKernels()) return BiquadPhaseAvx2(c, rule, freqHz, g, out);
+#endif
+    return BiquadPhaseSse2(c, rule, freqHz, g, out);
 }
 
 } // namespace
@@ -427,12 +569,12 @@ void EvaluateBiquad(const BiquadCoeffs& c, int kind, double gainDb, double freqH
                     std::span<double, kGridPoints> out)
 {
     const LogFreqGrid& g = LogFreqGrid::Get();
+    if (c.b0 == 1.0 && c.b1 == 0.0 && c.b2 == 0.0 && c.a0 == 1.0 && c.a1 == 0.0 && c.a2 == 0.0) {
+        std::fill(out.begin(), out.end(), 0.0);   // unity: 0 dB and no phase
+        return;
+    }
     if (!phase) {
-        if (c.b0 == 1.0 && c.b1 == 0.0 && c.b2 == 0.0 && c.a0 == 1.0 && c.a1 == 0.0 && c.a2 == 0.0) {
-            std::fill(out.begin(), out.end(), 0.0);   // unity
-            return;
-        }
-        if (ActiveMagnitudeKernel()(c, g, out.data())) return;
+        if (MagnitudeKernel(c, g, out.data())) return;
         // A zero or a pole on the grid, or coefficients out of range.
         for (int q = 0; q < kGridPoints; ++q) {
             const double ar = c.a0 + c.a1 * g.cos1[q] + c.a2 * g.cos2[q];
@@ -443,6 +585,7 @@ void EvaluateBiquad(const BiquadCoeffs& c, int kind, double gainDb, double freqH
         }
         return;
     }
+    if (PhaseKernel(c, PhaseRuleOf(kind, gainDb), freqHz, g, out.data())) return;
     for (int q = 0; q < kGridPoints; ++q) {
         const double ar = c.a0 + c.a1 * g.cos1[q] + c.a2 * g.cos2[q];
         const double ai = -(c.a1 * g.sin1[q] + c.a2 * g.sin2[q]);
@@ -552,7 +695,7 @@ void FirHornerSse2(const double* h, std::size_t n, const LogFreqGrid& g, double*
     FirHorner<V2d>(h, n, g, re, im);
 }
 
-#if defined(__x86_64__) && !defined(__clang__)
+#ifdef DSP_RESPONSE_AVX2
 __attribute__((target("avx2,fma"), optimize("fp-contract=fast"))) void FirHornerAvx2(
     const double* h, std::size_t n, const LogFreqGrid& g, double* re, double* im)
 {
@@ -560,18 +703,13 @@ __attribute__((target("avx2,fma"), optimize("fp-contract=fast"))) void FirHorner
 }
 #endif
 
-using FirKernel = void (*)(const double*, std::size_t, const LogFreqGrid&, double*, double*);
-
-FirKernel ActiveFirKernel(bool baseline)
+void FirKernel(const double* h, std::size_t n, const LogFreqGrid& g, double* re, double* im)
 {
-#if defined(__x86_64__) && !defined(__clang__)
-    if (!baseline && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return FirHornerAvx2;
+#ifdef DSP_RESPONSE_AVX2
+    if (UseWideKernels()) return FirHornerAvx2(h, n, g, re, im);
 #endif
-    (void)baseline;
-    return FirHornerSse2;
+    FirHornerSse2(h, n, g, re, im);
 }
-
-bool gBaselineKernels = false;
 
 } // namespace
 
@@ -584,7 +722,7 @@ void EvaluateFir(std::span<const double> h, bool phase, std::span<double, kGridP
         return;
     }
     std::vector<double> re(kGridPoints), im(kGridPoints);
-    ActiveFirKernel(gBaselineKernels)(h.data(), n, g, re.data(), im.data());
+    FirKernel(h.data(), n, g, re.data(), im.data());
     for (int q = 0; q < kGridPoints; ++q) {
         if (phase) {
             double p = std::atan2(im[q], re[q]) * kPhaseUnitsPerRadian;
@@ -637,7 +775,6 @@ void LoadFirTaps(ResponseSection& s, std::span<const float> taps, int count)
 
 void UseBaselineKernels(bool baseline)
 {
-    ActiveMagnitudeKernel() = baseline ? BiquadMagnitudeSse2 : ChooseMagnitudeKernel();
     gBaselineKernels = baseline;
 }
 

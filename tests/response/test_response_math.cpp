@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <vector>
 
@@ -141,6 +142,40 @@ TEST(ResponseMath, PhaseBranchesOfTheSecondOrderPasses)
         ASSERT_NEAR(apMag.Response[q], 0.0, 1e-9);
         ASSERT_NEAR(ap1Mag.Response[q], 0.0, 1e-9);
     }
+}
+
+// The vector phase loops against the plain formula: the arctangent of the
+// response folded to +-90 degrees, then the kind's branch correction.
+TEST(ResponseMath, PhaseLoopsFollowTheArctangentAndBranchRules)
+{
+    auto plain = [](const ResponseSection& s, int q) {
+        BiquadCoeffs c;
+        DesignBiquad(s, c);
+        const std::complex<double> z1 = std::polar(1.0, -G.w[q]), z2 = z1 * z1;
+        const auto A = c.a0 + c.a1 * z1 + c.a2 * z2, B = c.b0 + c.b1 * z1 + c.b2 * z2;
+        double p = -std::atan((A.imag() * B.real() - A.real() * B.imag()) / (A.real() * B.real() + A.imag() * B.imag())) *
+                   18.0 / kPi;
+        const int k = s.FilterKind;
+        const double g = s.GainDb;
+        if ((k == 4 || k == 9 || k == 15 || k == 16) && p < 0) p += 18;
+        if ((k == 5 || k == 7 || k == 8 || k == 12 || k == 13 || k == 17) && p > 0) p -= 18;
+        if (k == 17 && G.w[q] * 24000.0 / kPi > s.FreqHz) p += 18;
+        if (k == 2 && ((g > 0 && p > 0) || (g < 0 && p < 0))) p += g > 0 ? -18 : 18;
+        if (k == 3 && ((g > 0 && p < 0) || (g < 0 && p > 0))) p += g > 0 ? 18 : -18;
+        return p;
+    };
+    for (bool baseline : {false, true}) {
+        UseBaselineKernels(baseline);
+        for (int kind = 1; kind <= 18; ++kind)
+            for (double gain : {7.5, -4.0}) {
+                ResponseSection s;
+                s.Phase = 1;
+                SetCutSection(s, gain, 630.0, 1.3, kind, 0.9f, 0.35f);
+                for (int q = 0; q < kGridPoints; q += 3)
+                    ASSERT_NEAR(s.Response[q], plain(s, q), 1e-9) << "kind " << kind << " gain " << gain << " point " << q;
+            }
+    }
+    UseBaselineKernels(false);
 }
 
 TEST(ResponseFir, UnitImpulseAndBypassDesignAreFlat)
