@@ -333,7 +333,8 @@ TEST(FirImage, EmptyChannelRule) {
   EXPECT_FALSE(fir::isEmpty(c, 2048));
   EXPECT_TRUE(fir::isEmpty(c, 2047));
   EXPECT_EQ(fir::emptyImage(), LUnitControl::EmptyFirImage());
-  EXPECT_TRUE(std::all_of(fir::emptyImage().begin(), fir::emptyImage().end(), [](auto b) { return b == 0xFF; }));
+  const FirImage empty = fir::emptyImage();
+  EXPECT_TRUE(std::all_of(empty.begin(), empty.end(), [](auto b) { return b == 0xFF; }));
 
   // A full channel of 2048 taps fills its 8,192 bytes and no more.
   FirCoeffSet s = fir::unitImpulses();
