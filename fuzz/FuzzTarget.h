@@ -1,0 +1,52 @@
+#pragma once
+// One fuzz target per fuzz/<name>.cpp, written as
+//
+//   DSP_FUZZ_TARGET(name) { ... use data, size ...; return 0; }
+//
+// Built with DSP_FUZZ_LIBFUZZER (the DSP_FUZZ build) the body becomes the
+// program's LLVMFuzzerTestOneInput. Otherwise every target registers itself
+// under its name, and the corpus regression test runs each file of
+// fuzz/corpus/<name>/ through the target of that name.
+//
+// DSP_FUZZ_CHECK(cond) states a property the input must keep (a round trip,
+// a bound): it aborts under libFuzzer and throws in the test.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace dspfuzz {
+using Fn = int (*)(const std::uint8_t*, std::size_t);
+inline std::map<std::string, Fn>& registry() {
+  static std::map<std::string, Fn> r;
+  return r;
+}
+struct Registrar {
+  Registrar(const char* name, Fn fn) { registry()[name] = fn; }
+};
+}  // namespace dspfuzz
+
+#ifdef DSP_FUZZ_LIBFUZZER
+#define DSP_FUZZ_TARGET(name)                                                               \
+  static int dspFuzz_##name(const std::uint8_t* data, std::size_t size);                   \
+  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {       \
+    return dspFuzz_##name(data, size);                                                      \
+  }                                                                                         \
+  static int dspFuzz_##name(const std::uint8_t* data, std::size_t size)
+#define DSP_FUZZ_CHECK(cond) \
+  do {                       \
+    if (!(cond)) std::abort(); \
+  } while (0)
+#else
+#define DSP_FUZZ_TARGET(name)                                                     \
+  static int dspFuzz_##name(const std::uint8_t* data, std::size_t size);         \
+  static const dspfuzz::Registrar dspFuzzRegistrar_##name(#name, &dspFuzz_##name); \
+  static int dspFuzz_##name(const std::uint8_t* data, std::size_t size)
+#define DSP_FUZZ_CHECK(cond) \
+  do {                       \
+    if (!(cond)) throw std::runtime_error("fuzz property failed: " #cond); \
+  } while (0)
+#endif
