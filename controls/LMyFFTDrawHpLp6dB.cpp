@@ -1,0 +1,1630 @@
+#include "controls/LMyFFTDrawHpLp6dB.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Pixel coordinates handed to the painter stay within this range, far beyond
+// any page, so that a huge or undefined value never overflows the rasterizer.
+constexpr double kPixelLimit = 1.0e6;
+
+// A data value fit for pixel arithmetic: undefined (NaN) becomes 0, infinite
+// values become very large finite ones.
+double Finite(double v) {
+    if (std::isnan(v)) return 0.0;
+    if (v > 1.0e300) return 1.0e300;
+    if (v < -1.0e300) return -1.0e300;
+    return v;
+}
+
+// A pixel coordinate, truncated toward zero and saturated.
+int Pix(double v) {
+    if (std::isnan(v)) return 0;
+    if (v > kPixelLimit) v = kPixelLimit;
+    if (v < -kPixelLimit) v = -kPixelLimit;
+    return static_cast<int>(v);
+}
+
+// The frequency labels: log10 of 20 Hz, 100 Hz, 1 kHz, 10 kHz, 20 kHz, 50 Hz,
+// 200 Hz, 500 Hz, 2 kHz, 5 kHz. Narrow plots show the first four.
+constexpr double kFreqLabels[10] = {1.301029996, 2.0, 3.0, 4.0, 4.301029996,
+                                    1.698970004, 2.301029996, 2.698970004, 3.301029996, 3.698970004};
+
+int FontPixels(int points) { return (points * 96 + 36) / 72; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Read-out texts
+
+QString ReadoutQText(double q) { return QStringLiteral("Q:") + FormatFixed(q, 4, 2); }
+
+QString ReadoutFreqText(float freqHz) {
+    if (freqHz < 1000.0f) return FormatFixed(freqHz, 4, 1) + QStringLiteral("Hz");
+    return FormatFixed(static_cast<double>(freqHz) * 0.001, 4, 2) + QStringLiteral("KHz");
+}
+
+QString ReadoutGainText(double gainDb) { return FormatFixed(gainDb, 4, 1) + QStringLiteral("dB"); }
+
+std::vector<TReadoutLine> ReadoutLines(TReadoutLines which, double gainDb, float freqHz, double q) {
+    std::vector<TReadoutLine> out;
+    const bool above = !(gainDb > 0.0);
+    switch (which) {
+    case TReadoutLines::Nothing:
+        break;
+    case TReadoutLines::Freq:
+        out.push_back({above ? -43 : 20, ReadoutFreqText(freqHz)});
+        break;
+    case TReadoutLines::QFreq:
+        out.push_back({above ? -69 : 20, ReadoutQText(q)});
+        out.push_back({above ? -56 : 33, ReadoutFreqText(freqHz)});
+        break;
+    case TReadoutLines::QFreqGain:
+        out.push_back({above ? -69 : 20, ReadoutQText(q)});
+        out.push_back({above ? -56 : 33, ReadoutFreqText(freqHz)});
+        out.push_back({above ? -43 : 46, ReadoutGainText(gainDb)});
+        break;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+LMyFFTDrawHpLp6dB::LMyFFTDrawHpLp6dB(QWidget* owner) : QWidget(owner) {
+    SetProperties();
+    Initialize();
+}
+
+LMyFFTDrawHpLp6dB::LMyFFTDrawHpLp6dB(LMyFFTDrawHpLp6dB& other) : QWidget(other.parentWidget()) {
+    SetProperties();
+    Initialize();
+    AssignPlot(other);
+}
+
+LMyFFTDrawHpLp6dB::~LMyFFTDrawHpLp6dB() { CleanUp(); }
+
+void LMyFFTDrawHpLp6dB::SetProperties() {
+    resize(500, 250);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    FColor = 0;
+    FAutoRedraw = true;
+    FAxisColor = 35840;
+    FAxisStyle = CenteredBox;
+    FXAxisFormat = Linear;
+    FYAxisFormat = Linear;
+    FShowXLabel = FShowYLabel = true;
+    FYAutoScale = FXAutoScale = true;
+    FYLabelScale = 1.0;
+    FYMax = 18.0;
+    FYMin = -18.0;
+    FXMax = 4130.0;
+    FXMin = 1030.0;
+    FShowCoordinates = true;
+    FYLabelPrecision = 5;
+    FXLabelPrecision = 4;
+    FXLabelDigits = 4;
+    FYLabelDigits = 4;
+    FYLabelFormat = FXLabelFormat = sffGeneral;
+    FPointSize = 2;
+    MouseControl = true;
+    FShowVertGrid = FShowHorzGrid = FShowVertTicks = FShowHorzTicks = true;
+    FVertTickLength = FHorzTickLength = 0;
+    FNumVertGrid = 10;
+    FNumHorzGrid = 11;
+    FGridColor = 18432;
+    FMouseX = FMouseY = 0;
+    FShowXTitle = FShowYTitle = FShowPlotTitle = false;
+    FXTitle = QStringLiteral("Frequency ");
+    FYTitle = QStringLiteral("dB");
+    FYLabel = QStringLiteral("dB");
+    FPlotTitle = QStringLiteral("Frequency Response");
+    FFTNuimber = n4096;
+    SampleRate = n48000;
+    FLaidOutW = FLaidOutH = 0;
+    FPan = FZoom = FBand = false;
+    FLine = TIndicator{};
+    FReadout.visible = false;
+    FCaption = TCaption{};
+}
+
+void LMyFFTDrawHpLp6dB::Initialize() {
+    FPlotList = std::make_unique<TPlotList>();
+    FPlotPage = std::make_unique<TPaintPage>();
+    FXLabelPage = std::make_unique<TPaintPage>();
+    FYLabelPage = std::make_unique<TPaintPage>();
+    FTitlePage = std::make_unique<TPaintPage>();
+    FXTitlePage = std::make_unique<TPaintPage>();
+    FYTitlePage = std::make_unique<TPaintPage>();
+    FMarginPage = std::make_unique<TPaintPage>();
+    FCornerPage = std::make_unique<TPaintPage>();
+    FCoordPage = std::make_unique<TPaintPage>();
+    FPlotTitleFont = TFont{};
+    FPlotTitleFont.Color = 65280;
+    FAxisTitleFont = TFont{};
+    FAxisTitleFont.Color = 65280;
+    FAxisLabelFont = TFont{};
+    FAxisLabelFont.Color = 65535;
+    FMouseCoordFont = TFont{};
+    FMouseCoordFont.Color = 65280;
+    for (TPaintPage* p : {FPlotPage.get(), FXLabelPage.get(), FYLabelPage.get(), FTitlePage.get(),
+                          FXTitlePage.get(), FYTitlePage.get(), FMarginPage.get(), FCornerPage.get(),
+                          FCoordPage.get()})
+        p->Canvas.TransparentText = true;
+}
+
+void LMyFFTDrawHpLp6dB::CleanUp() {
+    FPlotList.reset();
+    FPlotPage.reset();
+    FXLabelPage.reset();
+    FYLabelPage.reset();
+    FTitlePage.reset();
+    FXTitlePage.reset();
+    FYTitlePage.reset();
+    FMarginPage.reset();
+    FCornerPage.reset();
+    FCoordPage.reset();
+}
+
+void LMyFFTDrawHpLp6dB::AssignPlot(LMyFFTDrawHpLp6dB& other) {
+    if (&other == this) return;
+    CleanUp();
+    Initialize();
+    FPlotList = std::make_unique<TPlotList>(*other.FPlotList);
+    AssignPlotProperties(other);
+    FindXMaxMin();
+    FindYMaxMin();
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+
+void LMyFFTDrawHpLp6dB::AssignPlotData(LMyFFTDrawHpLp6dB& other) {
+    if (&other == this) return;
+    FPlotList = std::make_unique<TPlotList>(*other.FPlotList);
+    FindXMaxMin();
+    FindYMaxMin();
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+
+void LMyFFTDrawHpLp6dB::AppendPlotData(LMyFFTDrawHpLp6dB& other) {
+    FPlotList->Append(*other.FPlotList);
+    FindXMaxMin();
+    FindYMaxMin();
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+
+void LMyFFTDrawHpLp6dB::AssignPlotProperties(LMyFFTDrawHpLp6dB& o) {
+    FAutoRedraw = o.FAutoRedraw;
+    FAxisColor = o.FAxisColor;
+    FAxisStyle = o.FAxisStyle;
+    FXAxisFormat = o.FXAxisFormat;
+    FYAxisFormat = o.FYAxisFormat;
+    FShowXLabel = o.FShowXLabel;
+    FShowYLabel = o.FShowYLabel;
+    FShowCoordinates = o.FShowCoordinates;
+    FYAutoScale = o.FYAutoScale;
+    FXAutoScale = o.FXAutoScale;
+    FYLabelScale = o.FYLabelScale;
+    FYMax = o.FYMax;
+    FYMin = o.FYMin;
+    FXMax = o.FXMax;
+    FXMin = o.FXMin;
+    FYLabelPrecision = o.FYLabelPrecision;
+    FXLabelPrecision = o.FXLabelPrecision;
+    FYLabelDigits = o.FYLabelDigits;
+    FXLabelDigits = o.FXLabelDigits;
+    FYLabelFormat = o.FYLabelFormat;
+    FXLabelFormat = o.FXLabelFormat;
+    FPointSize = o.FPointSize;
+    FShowHorzGrid = o.FShowHorzGrid;
+    FShowVertGrid = o.FShowVertGrid;
+    FShowHorzTicks = o.FShowHorzTicks;
+    FShowVertTicks = o.FShowVertTicks;
+    FHorzTickLength = o.FHorzTickLength;
+    FVertTickLength = o.FVertTickLength;
+    FNumHorzGrid = o.FNumHorzGrid;
+    FNumVertGrid = o.FNumVertGrid;
+    FGridColor = o.FGridColor;
+    MouseControl = o.MouseControl;
+    FShowXTitle = o.FShowXTitle;
+    FShowYTitle = o.FShowYTitle;
+    FShowPlotTitle = o.FShowPlotTitle;
+    FXTitle = o.FXTitle;
+    FYTitle = o.FYTitle;
+    FYLabel = o.FYLabel;
+    FPlotTitle = o.FPlotTitle;
+    FPlotTitleFont = o.FPlotTitleFont;
+    FAxisTitleFont = o.FAxisTitleFont;
+    FAxisLabelFont = o.FAxisLabelFont;
+    FMouseCoordFont = o.FMouseCoordFont;
+    FFTNuimber = o.FFTNuimber;
+    CalculateLogMaxMin();
+    if (FAutoRedraw) Redraw();
+}
+
+// ---------------------------------------------------------------------------
+// Surface
+
+void LMyFFTDrawHpLp6dB::EnsureScreen() {
+    if (FScreen.size() != size()) {
+        if (width() <= 0 || height() <= 0) {
+            FScreen = QImage();
+            return;
+        }
+        FScreen = QImage(size(), QImage::Format_RGB32);
+        FScreen.fill(ToQColor(FColor));
+    }
+}
+
+void LMyFFTDrawHpLp6dB::CopyToScreen(const TPaintPage& page) {
+    EnsureScreen();
+    if (page.Empty() || FScreen.isNull()) return;
+    {
+        QPainter p(&FScreen);
+        p.drawImage(page.Destination.Left, page.Destination.Top, page.Bitmap);
+    }
+    if (!FInPaint) update(page.Destination.Left, page.Destination.Top, page.Width(), page.Height());
+}
+
+void LMyFFTDrawHpLp6dB::paintEvent(QPaintEvent*) {
+    // Recompose, then show the composed surface. Copies made during the
+    // recomposition schedule nothing further: they are part of this paint.
+    FInPaint = true;
+    Paint();
+    FInPaint = false;
+    QPainter p(this);
+    if (!FScreen.isNull()) p.drawImage(0, 0, FScreen);
+}
+
+void LMyFFTDrawHpLp6dB::Paint() {
+    if (width() != FLaidOutW || height() != FLaidOutH) {
+        FLaidOutW = width();
+        FLaidOutH = height();
+        ResizePaintPage();
+    }
+    EnsureScreen();
+    Redraw();
+    BlockPaint();
+    if (FLine.shown) LinePaint();
+    TextPaint();
+    CuveDisplayPaint();
+}
+
+void LMyFFTDrawHpLp6dB::Redraw() {
+    DrawPlotsAndLabels();
+    DrawTitles();
+}
+
+void LMyFFTDrawHpLp6dB::DrawPlotsAndLabels() {
+    DrawAllPlots();
+    DrawXAxisLabels();
+    DrawYAxisLabels();
+    UpdatePaintPage(*FPlotPage);
+}
+
+void LMyFFTDrawHpLp6dB::DrawPlotsAndLabelsNoUpdate() {
+    DrawAllPlots();
+    DrawXAxisLabels();
+    DrawYAxisLabels();
+}
+
+void LMyFFTDrawHpLp6dB::DrawAllPlots() {
+    if (!Shown()) return;
+    FPlotPage->Clear(FColor);
+    DrawGrid();
+    DrawTicks();
+    DrawAxis();
+    for (TPlotListMember* m = FPlotList->Head(); m; m = m->Next) DrawOnePlot(*m);
+}
+
+void LMyFFTDrawHpLp6dB::UpdatePaintPage(TPaintPage& page) {
+    BlockPaint();
+    if (FLine.shown) LinePaint();
+    TextPaint();
+    CuveDisplayPaint();
+    CopyToScreen(page);
+}
+
+void LMyFFTDrawHpLp6dB::RedrawScreen() {
+    if (FShowXLabel) UpdatePaintPage(*FXLabelPage);
+    if (FShowXTitle) UpdatePaintPage(*FXTitlePage);
+    if (FShowYLabel) UpdatePaintPage(*FYLabelPage);
+    if (FShowYTitle) UpdatePaintPage(*FYTitlePage);
+    if (FShowPlotTitle) UpdatePaintPage(*FTitlePage);
+    UpdatePaintPage(*FMarginPage);
+    UpdatePaintPage(*FPlotPage);
+}
+
+void LMyFFTDrawHpLp6dB::ClearPlot() {
+    if (FShowXLabel) FXLabelPage->Clear(FColor);
+    if (FShowXTitle) FXTitlePage->Clear(FColor);
+    if (FShowYLabel) FYLabelPage->Clear(FColor);
+    if (FShowYTitle) {
+        FYTitlePage->Clear(FColor);
+        FCornerPage->Clear(FColor);
+    }
+    if (FShowPlotTitle) FTitlePage->Clear(FColor);
+    FMarginPage->Clear(FColor);
+    FPlotPage->Clear(FColor);
+}
+
+void LMyFFTDrawHpLp6dB::ResizePaintPage() {
+    ++FLayoutCount;
+    LayoutPages();
+    for (int i = 0; i < BlockCount; ++i) SetBlockPosition(ScreenX(FBlocks[i].x), ScreenY(FBlocks[i].y), i);
+    EnsureScreen();
+}
+
+void LMyFFTDrawHpLp6dB::LayoutPages() {
+    const int Wc = width();
+    const int Hc = height();
+    // Each pass either fits the pages or switches off what does not fit;
+    // when nothing is left to switch off the pages get what room there is
+    // (possibly none), so a tiny control never loops.
+    for (;;) {
+        int left = -30, yTitleWidth = 0, plotBottom = Hc, labelBottom = Hc, top = 0;
+        int cornerWidth = 0, cornerHeight = 0;
+        if (FShowXLabel) {
+            FXLabelPage->SetFont(FAxisLabelFont);
+            int h = FXLabelPage->TextHeight(FloatToStrF(FXMin, FXLabelFormat, FXLabelPrecision, FXLabelDigits));
+            plotBottom = TruncToInt(plotBottom - h * 1.2);
+        }
+        if (FShowXTitle) {
+            FXTitlePage->SetFont(FAxisTitleFont);
+            int h = FXTitlePage->TextHeight(FXTitle);
+            plotBottom -= 2 * h;
+            labelBottom -= 2 * h;
+        }
+        if (FShowYLabel) {
+            FYLabelPage->SetFont(FAxisLabelFont);
+            int w = 0;
+            const int prec = std::max(FYLabelPrecision, FXLabelPrecision);
+            const int digs = std::max(FYLabelDigits, FXLabelDigits);
+            for (int k = -100; k <= 100; ++k)
+                w = std::max(w, FYLabelPage->TextWidth(FloatToStrF(kPi * std::pow(10.0, k), FXLabelFormat, prec, digs)));
+            left += w + 4;
+        }
+        if (FShowYTitle) {
+            FCornerPage->SetFont(FAxisTitleFont);
+            FYTitlePage->SetFont(FAxisTitleFont);
+            int h = FYTitlePage->TextHeight(FYTitle);
+            left += 2 * h;
+            yTitleWidth += 2 * h;
+            cornerWidth = FCornerPage->TextWidth(FYTitle);
+            cornerHeight = h;
+        }
+        if (FShowPlotTitle) {
+            FTitlePage->SetFont(FPlotTitleFont);
+            top += 2 * FTitlePage->TextHeight(FPlotTitle);
+        } else {
+            top += 10;
+        }
+        if (FShowCoordinates) {
+            FCoordPage->SetFont(FMouseCoordFont);
+            int w = 0;
+            for (int k = -100; k <= 100; ++k)
+                w = std::max(w, FCoordPage->TextWidth(QStringLiteral("x = ") +
+                                                      FloatToStrF(kPi * std::pow(10.0, k), FYLabelFormat,
+                                                                  FYLabelPrecision, FYLabelDigits)));
+            int h = 2 * FCoordPage->TextHeight(QStringLiteral("x")) + 10;
+            FCoordPage->SetBounds(Wc - w - 5, top + 4, Wc - 5, top + h + 2);
+        }
+        bool fits = top < plotBottom && left < Wc;
+        bool changed = false;
+        if (!fits) {
+            if (top > plotBottom && (FShowPlotTitle || FShowXLabel || FShowXTitle)) {
+                FShowPlotTitle = FShowXLabel = FShowXTitle = false;
+                changed = true;
+            }
+            if (left > Wc && (FShowYLabel || FShowYTitle)) {
+                FShowYLabel = FShowYTitle = false;
+                changed = true;
+            }
+            if (changed) continue;
+        }
+        FPlotPage->SetBounds(left, top, Wc - 10, plotBottom);
+        FXLabelPage->SetBounds(left, plotBottom, Wc - 10, labelBottom);
+        FXTitlePage->SetBounds(left, labelBottom, Wc - 10, Hc);
+        FYLabelPage->SetBounds(yTitleWidth, top, left, Hc);
+        FYTitlePage->SetBounds(0, top, yTitleWidth, Hc);
+        FCornerPage->SetBounds(0, 0, cornerWidth, cornerHeight);
+        FTitlePage->SetBounds(0, 0, Wc - 10, top);
+        FMarginPage->SetBounds(Wc - 10, 0, Wc, Hc);
+        return;
+    }
+}
+
+bool LMyFFTDrawHpLp6dB::SetPlotWidth(int w) {
+    if (w < 0) w = 0;
+    int h = FPlotPage->Height();
+    if (w == 0 || h == 0) {
+        FPlotPage->Bitmap = QImage();
+    } else {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(ToQColor(FColor));
+        FPlotPage->Bitmap = img;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Mapping
+
+double LMyFFTDrawHpLp6dB::ScreenX(double x) const {
+    const double W = FPlotPage ? FPlotPage->Width() : 0;
+    if (FXAxisFormat == Log) {
+        double lx = x > 0 ? std::log10(x) : std::log10(FXMin * 0.1);
+        double d = FLogXMax - FLogXMin;
+        return d == 0 ? 0.0 : W * (lx - FLogXMin) / d;
+    }
+    double d = FXMax - FXMin;
+    return d == 0 ? 0.0 : W * (x - FXMin) / d;
+}
+
+double LMyFFTDrawHpLp6dB::ScreenY(double y) const {
+    const double H = FPlotPage ? FPlotPage->Height() : 0;
+    if (FYAxisFormat == Log) {
+        double ly = y > 0 ? std::log10(y) : std::log10(FYMin * 0.1);
+        double d = FLogYMax - FLogYMin;
+        return d == 0 ? H : H - H * (ly - FLogYMin) / d;
+    }
+    double d = FYMax - FYMin;
+    return d == 0 ? H : H - H * (y - FYMin) / d;
+}
+
+double LMyFFTDrawHpLp6dB::PlotX(double px) const {
+    const double W = FPlotPage->Width();
+    const double L = FPlotPage->Destination.Left;
+    if (W == 0) return FXAxisFormat == Log ? std::pow(10.0, FLogXMin) : FXMin;
+    if (FXAxisFormat == Log) return std::pow(10.0, FLogXMin + (px - L) * (FLogXMax - FLogXMin) / W);
+    return FXMin + (px - L) * (FXMax - FXMin) / W;
+}
+
+double LMyFFTDrawHpLp6dB::PlotY(double py) const {
+    const double H = FPlotPage->Height();
+    const double T = FPlotPage->Destination.Top;
+    if (H == 0) return FYAxisFormat == Log ? std::pow(10.0, FLogYMin) : FYMin;
+    if (FYAxisFormat == Log) return std::pow(10.0, FLogYMin - (py - T - H) * (FLogYMax - FLogYMin) / H);
+    return FYMin - (py - T - H) * (FYMax - FYMin) / H;
+}
+
+double LMyFFTDrawHpLp6dB::FrequencyLogX(double log10f) const {
+    const int n = static_cast<int>(FFTNuimber);
+    const int s = static_cast<int>(SampleRate);
+    return 256.0 * std::pow(2.0, n) * log10f / std::log10(24000.0 * (s + 1));
+}
+
+double LMyFFTDrawHpLp6dB::FrequencyX(double f) const { return FrequencyLogX(std::log10(f)); }
+
+// ---------------------------------------------------------------------------
+// Ranges
+
+void LMyFFTDrawHpLp6dB::FindXMaxMin() {
+    if (!FXAutoScale) return;
+    TPlotListMember* head = FPlotList->Head();
+    if (!head || head->Count == 0) {
+        FXMax = 1;
+        FXMin = -1;
+    } else {
+        FXMax = FXMin = head->x[0];
+        for (TPlotListMember* m = head; m; m = m->Next)
+            for (double v : m->x) {
+                if (v > FXMax) FXMax = v;
+                if (v < FXMin) FXMin = v;
+            }
+    }
+    CompareMaxMin();
+    CalculateLogMaxMin();
+}
+
+void LMyFFTDrawHpLp6dB::FindYMaxMin() {
+    if (!FYAutoScale) return;
+    TPlotListMember* head = FPlotList->Head();
+    if (!head || head->Count == 0) {
+        FYMax = 1;
+        FYMin = -1;
+    } else {
+        FYMax = FYMin = head->y[0];
+        for (TPlotListMember* m = head; m; m = m->Next)
+            for (double v : m->y) {
+                if (v > FYMax) FYMax = v;
+                if (v < FYMin) FYMin = v;
+            }
+    }
+    CompareMaxMin();
+    CalculateLogMaxMin();
+}
+
+void LMyFFTDrawHpLp6dB::CompareMaxMin() {
+    if (FYMax == FYMin) FYMax = FYAxisFormat == Log ? FYMin * 10 : FYMax + 1;
+    if (FXMax == FXMin) FXMax = FXAxisFormat == Log ? FXMin * 10 : FXMax + 1;
+}
+
+void LMyFFTDrawHpLp6dB::CalculateLogMaxMin() {
+    if (FXAxisFormat == Log) {
+        if (FXMax <= 0) FXMax = 10;
+        if (FXMin <= 0) FXMin = FXMax * 0.1;
+        FLogXMax = std::log10(FXMax);
+        FLogXMin = std::log10(FXMin);
+    }
+    if (FYAxisFormat == Log) {
+        if (FYMax <= 0) FYMax = 10;
+        if (FYMin <= 0) FYMin = FYMax * 0.01;
+        FLogYMax = std::log10(FYMax);
+        FLogYMin = std::log10(FYMin);
+    }
+}
+
+void LMyFFTDrawHpLp6dB::SetXYMinMax(double xmin, double xmax, double ymin, double ymax) {
+    FXMin = xmin;
+    FXMax = xmax;
+    FYMin = ymin;
+    FYMax = ymax;
+    CalculateLogMaxMin();
+    CompareMaxMin();
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+
+// ---------------------------------------------------------------------------
+// Grid, ticks, axis, labels, titles
+
+void LMyFFTDrawHpLp6dB::HorizontalGridValues(std::vector<double>& ys) const {
+    ys.clear();
+    if (FYAxisFormat == Linear) {
+        double step = (FYMax - FYMin) / (FNumHorzGrid + 1);
+        for (int k = 1; k <= FNumHorzGrid; ++k) ys.push_back(FYMin + k * step);
+        return;
+    }
+    if (!std::isfinite(FLogYMin) || !std::isfinite(FLogYMax)) return;
+    double lo = std::floor(FLogYMin);
+    if (FLogYMax - lo > 1000) lo = FLogYMax - 1000;
+    for (double d = lo; d < FLogYMax; d += 1) {
+        double a = std::pow(10.0, d), b = std::pow(10.0, d + 1);
+        ys.push_back(a);
+        for (int j = 1; j <= FNumHorzGrid; ++j) ys.push_back(a + j * (b - a) / (FNumHorzGrid + 1));
+    }
+}
+
+void LMyFFTDrawHpLp6dB::VerticalGridXs(std::vector<double>& xs, std::vector<bool>& decade) const {
+    xs.clear();
+    decade.clear();
+    if (FXAxisFormat == Linear) {
+        for (int a = 1; a <= 14; ++a)
+            for (int i = 1; i <= 10; ++i) {
+                xs.push_back(FrequencyLogX(std::log10(static_cast<double>(i)) + a));
+                decade.push_back(i == 1);
+            }
+        return;
+    }
+    if (!std::isfinite(FLogXMin) || !std::isfinite(FLogXMax)) return;
+    double lo = std::floor(FLogXMin);
+    if (FLogXMax - lo > 1000) lo = FLogXMax - 1000;
+    for (double d = lo; d < FLogXMax; d += 1) {
+        double a = std::pow(10.0, d), b = std::pow(10.0, d + 1);
+        xs.push_back(a);
+        decade.push_back(false);
+        for (int j = 1; j <= FNumVertGrid; ++j) {
+            xs.push_back(a + j * (b - a) / (FNumVertGrid + 1));
+            decade.push_back(false);
+        }
+    }
+}
+
+void LMyFFTDrawHpLp6dB::DrawGrid() {
+    if (FPlotPage->Empty()) return;
+    const int W = FPlotPage->Width(), H = FPlotPage->Height();
+    QPainter p(&FPlotPage->Bitmap);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen grid(ToQColor(FGridColor), 0);
+    QPen axis(ToQColor(FAxisColor), 0);
+    FPlotPage->Canvas.PenColor = FGridColor;
+    if (FShowHorzGrid) {
+        std::vector<double> ys;
+        HorizontalGridValues(ys);
+        p.setPen(grid);
+        for (double y : ys) {
+            int py = Pix(ScreenY(y));
+            p.drawLine(0, py, W - 1, py);
+        }
+    }
+    if (FShowVertGrid) {
+        std::vector<double> xs;
+        std::vector<bool> dec;
+        VerticalGridXs(xs, dec);
+        for (size_t k = 0; k < xs.size(); ++k) {
+            int px = Pix(ScreenX(xs[k]));
+            if (px < 0 || px >= W) continue;
+            p.setPen(dec[k] ? axis : grid);
+            p.drawLine(px, 0, px, H - 1);
+        }
+    }
+}
+
+void LMyFFTDrawHpLp6dB::DrawTicks() {
+    if (FPlotPage->Empty()) return;
+    const int H = FPlotPage->Height();
+    QPainter p(&FPlotPage->Bitmap);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(ToQColor(FAxisColor), 0));
+    FPlotPage->Canvas.PenColor = FAxisColor;
+    if (FShowHorzTicks && FHorzTickLength > 0) {
+        std::vector<double> ys;
+        HorizontalGridValues(ys);
+        for (double y : ys) {
+            int py = Pix(ScreenY(y));
+            p.drawLine(0, py, FHorzTickLength - 1, py);
+        }
+    }
+    if (FShowVertTicks) {
+        std::vector<double> xs;
+        std::vector<bool> dec;
+        VerticalGridXs(xs, dec);
+        const int len = FXAxisFormat == Linear ? FVertTickLength + 2 : FVertTickLength;
+        if (len > 0)
+            for (double x : xs) {
+                int px = Pix(ScreenX(x));
+                p.drawLine(px, H, px, H - len + 1);
+            }
+    }
+}
+
+void LMyFFTDrawHpLp6dB::DrawAxis() {
+    if (!Shown() || FPlotPage->Empty()) return;
+    const int W = FPlotPage->Width(), H = FPlotPage->Height();
+    QPainter p(&FPlotPage->Bitmap);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(ToQColor(FAxisColor), 0));
+    FPlotPage->Canvas.PenColor = FAxisColor;
+    FPlotPage->Canvas.BrushColor = FAxisColor;
+    auto frame = [&] { p.drawRect(0, 0, W - 1, H - 1); };
+    auto centered = [&] {
+        if (FYMax != FYMin) {
+            int y = Pix(ScreenY(0));
+            p.drawLine(0, y, W - 1, y);
+        }
+        if (FXMax != FXMin) {
+            int x = Pix(ScreenX(0));
+            p.drawLine(x, 0, x, H - 1);
+        }
+    };
+    switch (FAxisStyle) {
+    case Box: frame(); break;
+    case Centered: centered(); break;
+    case CenteredBox: frame(); centered(); break;
+    case LB:
+        p.drawLine(0, 0, 0, H - 1);
+        p.drawLine(0, H - 1, W - 1, H - 1);
+        break;
+    case None: break;
+    }
+}
+
+std::vector<std::pair<int, QString>> LMyFFTDrawHpLp6dB::XAxisLabels() const {
+    std::vector<std::pair<int, QString>> out;
+    const int count = width() >= 800 ? 10 : 4;
+    QFontMetrics fm(FAxisLabelFont.ToQFont());
+    for (int k = 0; k < count; ++k) {
+        const double v = kFreqLabels[k];
+        const double px = ScreenX(FrequencyLogX(v));
+        const double f = std::pow(10.0, v);
+        QString text = f < 1000 ? FloatToStrF(f, FXLabelFormat, FXLabelPrecision, FXLabelDigits) + QStringLiteral("Hz")
+                                : FloatToStrF(f * 0.001, FXLabelFormat, FXLabelPrecision, FXLabelDigits) +
+                                      QStringLiteral("KHz");
+        out.emplace_back(Pix(px - fm.horizontalAdvance(text) * 0.5), text);
+    }
+    return out;
+}
+
+void LMyFFTDrawHpLp6dB::DrawXAxisLabels() {
+    if (!FShowXLabel) return;
+    FXLabelPage->Clear(FColor);
+    FXLabelPage->SetFont(FAxisLabelFont);
+    if (!FXLabelPage->Empty()) {
+        QPainter p(&FXLabelPage->Bitmap);
+        FXLabelPage->Apply(p);
+        for (auto& [x, text] : XAxisLabels()) FXLabelPage->TextOut(p, x, 1, text);
+    }
+    UpdatePaintPage(*FXLabelPage);
+}
+
+std::vector<std::pair<int, QString>> LMyFFTDrawHpLp6dB::YAxisLabels() const {
+    std::vector<std::pair<int, QString>> out;
+    QFontMetrics fm(FAxisLabelFont.ToQFont());
+    const int th = fm.height();
+    auto fmt = [&](double v) { return FloatToStrF(v, FYLabelFormat, FYLabelPrecision, FYLabelDigits); };
+    if (FYAxisFormat == Linear) {
+        out.emplace_back(0, QStringLiteral("+") + fmt(FYMax * FYLabelScale) + FYLabel);
+        out.emplace_back(Pix(ScreenY(FYMin) - th), fmt(FYMin * FYLabelScale) + FYLabel);
+        const double step = (FYMax - FYMin) / (FNumHorzGrid + 1);
+        for (int k = 2; k - 2 < FNumHorzGrid - 1; k += 2) {
+            const double value = FYMin + k * step;
+            QString text = fmt(k * step * FYLabelScale + FYMin * FYLabelScale) + FYLabel;
+            if (value > 0) text.prepend(QLatin1Char('+'));
+            out.emplace_back(Pix(ScreenY(value) - th / 2), text);
+        }
+    } else if (std::isfinite(FLogYMin) && std::isfinite(FLogYMax)) {
+        double k = std::floor(FLogYMin) + 1;
+        if (FLogYMax - k > 1000) k = FLogYMax - 1000;
+        for (; k < FLogYMax; k += 1)
+            out.emplace_back(Pix(ScreenY(std::pow(10.0, k)) - th / 2),
+                             fmt(std::pow(10.0, k * FYLabelScale)) + FYLabel);
+    }
+    return out;
+}
+
+void LMyFFTDrawHpLp6dB::DrawYAxisLabels() {
+    if (!FShowYLabel) return;
+    FYLabelPage->Clear(FColor);
+    FYLabelPage->SetFont(FAxisLabelFont);
+    if (!FYLabelPage->Empty()) {
+        QPainter p(&FYLabelPage->Bitmap);
+        FYLabelPage->Apply(p);
+        const int pw = FYLabelPage->Width();
+        for (auto& [y, text] : YAxisLabels())
+            FYLabelPage->TextOut(p, pw - FYLabelPage->TextWidth(text) - 2, y, text);
+    }
+    UpdatePaintPage(*FYLabelPage);
+}
+
+void LMyFFTDrawHpLp6dB::DrawTitles() {
+    const int W = FPlotPage->Width(), H = FPlotPage->Height();
+    FTitlePage->Clear(FColor);
+    if (FShowPlotTitle && !FTitlePage->Empty()) {
+        FTitlePage->SetFont(FPlotTitleFont);
+        QPainter p(&FTitlePage->Bitmap);
+        int th = FTitlePage->TextHeight(FPlotTitle);
+        FTitlePage->TextOut(p, (W - FTitlePage->TextWidth(FPlotTitle)) / 2 + FPlotPage->Destination.Left,
+                            FTitlePage->Height() - (3 * th) / 2, FPlotTitle);
+    }
+    UpdatePaintPage(*FTitlePage);
+    if (FShowXTitle) {
+        FXTitlePage->Clear(FColor);
+        FXTitlePage->SetFont(FAxisTitleFont);
+        if (!FXTitlePage->Empty()) {
+            QPainter p(&FXTitlePage->Bitmap);
+            int th = FXTitlePage->TextHeight(FXTitle);
+            FXTitlePage->TextOut(p, (FXTitlePage->Width() - FXTitlePage->TextWidth(FXTitle)) / 2,
+                                 FXTitlePage->Height() - (3 * th) / 2, FXTitle);
+        }
+        UpdatePaintPage(*FXTitlePage);
+    }
+    if (FShowYTitle) {
+        FYTitlePage->Clear(FColor);
+        FCornerPage->Clear(FColor);
+        FYTitlePage->SetFont(FAxisTitleFont);
+        FCornerPage->SetFont(FAxisTitleFont);
+        if (!FCornerPage->Empty()) {
+            QPainter p(&FCornerPage->Bitmap);
+            FCornerPage->TextOut(p, 0, 0, FYTitle);
+        }
+        if (!FYTitlePage->Empty()) {
+            QPainter p(&FYTitlePage->Bitmap);
+            int th = FYTitlePage->TextHeight(FYTitle);
+            FYTitlePage->TextOut(p, th / 2, (H - FYTitlePage->TextWidth(FYTitle)) / 2, FYTitle);
+        }
+        UpdatePaintPage(*FYTitlePage);
+    }
+    FMarginPage->Clear(FColor);
+    UpdatePaintPage(*FMarginPage);
+}
+
+// ---------------------------------------------------------------------------
+// Curves
+
+bool LMyFFTDrawHpLp6dB::FFTDraw(const double* y, int n, int plotNumber, TColor colour, int style) {
+    if (n < 0 || (n > 0 && !y)) n = 0;
+    std::vector<double> x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) x[i] = i;
+    return FFTDraw(x.data(), y, n, plotNumber, colour, style);
+}
+
+bool LMyFFTDrawHpLp6dB::FFTDraw(const double* x, const double* y, int n, int plotNumber, TColor colour,
+                                int style) {
+    if (n < 0 || (n > 0 && (!x || !y))) n = 0;
+    bool replaced = FPlotList->AddOrReplace(x, y, n, plotNumber, colour, style);
+    FindXMaxMin();
+    FindYMaxMin();
+    if (FAutoRedraw) DrawPlotsAndLabelsNoUpdate();
+    return replaced;
+}
+
+bool LMyFFTDrawHpLp6dB::FFTDraw(const double* y, int n, double xmin, double xmax, int plotNumber, TColor colour,
+                                int style) {
+    if (n < 0 || (n > 0 && !y)) n = 0;
+    std::vector<double> x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) x[i] = n > 1 ? xmin + i * (xmax - xmin) / (n - 1) : xmin;
+    return FFTDraw(x.data(), y, n, plotNumber, colour, style);
+}
+
+bool LMyFFTDrawHpLp6dB::RemovePlot(int plotNumber) {
+    if (!FPlotList->Remove(plotNumber)) return false;
+    FindXMaxMin();
+    FindYMaxMin();
+    if (FAutoRedraw) DrawPlotsAndLabelsNoUpdate();
+    return true;
+}
+
+bool LMyFFTDrawHpLp6dB::SetPlotColor(TColor colour, int plotNumber) {
+    TPlotListMember* m;
+    if (!FPlotList->Find(m, plotNumber)) return false;
+    m->Color = colour;
+    DrawOnePlot(*m);
+    RedrawScreen();
+    return true;
+}
+
+bool LMyFFTDrawHpLp6dB::SetPlotStyle(int style, int plotNumber) {
+    TPlotListMember* m;
+    if (!FPlotList->Find(m, plotNumber)) return false;
+    m->Style = style;
+    if (FAutoRedraw) DrawAllPlots();
+    return true;
+}
+
+bool LMyFFTDrawHpLp6dB::GetPlotColor(TColor& colour, int plotNumber) const {
+    TPlotListMember* m;
+    if (!FPlotList->Find(m, plotNumber)) return false;
+    colour = m->Color;
+    return true;
+}
+
+bool LMyFFTDrawHpLp6dB::GetPlotStyle(int& style, int plotNumber) const {
+    TPlotListMember* m;
+    if (!FPlotList->Find(m, plotNumber)) return false;
+    style = m->Style;
+    return true;
+}
+
+bool LMyFFTDrawHpLp6dB::GetPlotNumPoints(int& n, int plotNumber) const {
+    TPlotListMember* m;
+    if (!FPlotList->Find(m, plotNumber)) return false;
+    n = m->Count;
+    return true;
+}
+
+bool LMyFFTDrawHpLp6dB::GetPlotX(double* out, int plotNumber) const {
+    TPlotListMember* m;
+    if (!FPlotList->Find(m, plotNumber)) return false;
+    std::copy(m->x.begin(), m->x.end(), out);
+    return true;
+}
+
+bool LMyFFTDrawHpLp6dB::GetPlotY(double* out, int plotNumber) const {
+    TPlotListMember* m;
+    if (!FPlotList->Find(m, plotNumber)) return false;
+    std::copy(m->y.begin(), m->y.end(), out);
+    return true;
+}
+
+void LMyFFTDrawHpLp6dB::DrawOnePlot(const TPlotListMember& member) {
+    if (!Shown() || FPlotPage->Empty() || member.Count <= 0) return;
+    const double W = FPlotPage->Width(), H = FPlotPage->Height();
+    const int style = member.Style;
+    const bool filled = style == Points || style == LinePoints;
+    const bool lines = style == Line || style == LinePoints || style == LineOpenPoints;
+    const bool marks = style == Points || style == OpenPoints || style == LinePoints || style == LineOpenPoints;
+    TCanvasState& c = FPlotPage->Canvas;
+    c.PenWidth = 2;
+    c.PenColor = member.Color;
+    c.PenStyle = TPenStyle::Solid;
+    c.BrushStyle = TBrushStyle::Solid;
+    c.BrushColor = filled ? member.Color : FColor;
+
+    QPainter p(&FPlotPage->Bitmap);
+    FPlotPage->Apply(p);
+    const int s = FPointSize;
+    std::vector<QPoint> run;
+    run.reserve(static_cast<size_t>(member.Count) + 1);
+    auto flush = [&] {
+        if (run.size() >= 2) p.drawPolyline(run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
+    auto point = [&](int i, double& px, double& py) {
+        px = FFTScreenX(Finite(member.x[i]));
+        py = FFTScreenY(Finite(member.y[i]));
+    };
+    double px, py;
+    point(0, px, py);
+    run.emplace_back(Pix(px), Pix(py));
+    for (int i = 0; i < member.Count; ++i) {
+        point(i, px, py);
+        QPoint q(Pix(px), Pix(py));
+        if (px < -2 * W || px >= 3 * W || py < -2 * H || py >= 3 * H) {
+            flush();
+            run.push_back(q);
+            continue;
+        }
+        if (lines) {
+            if (run.empty() || run.back() != q) run.push_back(q);
+        }
+        if (marks) {
+            flush();
+            p.drawRect(QRect(QPoint(Pix(px - s), Pix(py - s)), QPoint(Pix(px + s) - 1, Pix(py + s) - 1)));
+            run.push_back(q);
+        }
+        if (!lines && !marks) {
+            // Unknown styles draw nothing.
+        }
+    }
+    flush();
+    c.PenWidth = 2;
+}
+
+// ---------------------------------------------------------------------------
+// Markers
+
+void LMyFFTDrawHpLp6dB::DrawSymbol(QPainter& p, const TBlock& b, int index, double px, double py) {
+    const QRect r(QPoint(Pix(px - 3), Pix(py - 3)), QPoint(Pix(px + 3) - 1, Pix(py + 3) - 1));
+    TCanvasState& c = FPlotPage->Canvas;
+    switch (b.shape) {
+    case 0:
+    case 1: {
+        if (b.shape == 0)
+            p.drawRect(r);
+        else
+            p.drawEllipse(r);
+        TFont f = c.Font;
+        f.Color = 0xFFFFFF;
+        f.SetSize(11);
+        c.Font = f;
+        FPlotPage->TextOut(p, Pix(px - 3), Pix(py - 23), QString::number(index + 1));
+        break;
+    }
+    case 2:
+    case 3: {
+        p.drawRect(r);
+        TFont f = c.Font;
+        f.Color = 0xFFFFFF;
+        f.SetSize(8);
+        c.Font = f;
+        FPlotPage->TextOut(p, Pix(px - 8), Pix(py - 20), b.shape == 2 ? QStringLiteral("LPF") : QStringLiteral("HPF"));
+        break;
+    }
+    default:
+        return;
+    }
+    c.Font.Height = -CaptionPixelSize();
+}
+
+int LMyFFTDrawHpLp6dB::CaptionPixelSize() const {
+    return FCaption.size > 0 ? FontPixels(FCaption.size) : 11;
+}
+
+void LMyFFTDrawHpLp6dB::DrawBlock(double y, double x, TColor colour, int index, bool hidden, int shape) {
+    if (index < 0 || index >= BlockCount) return;
+    TBlock& b = FBlocks[index];
+    b.x = x;
+    b.y = y;
+    b.colour = colour;
+    b.hidden = hidden;
+    b.shape = shape;
+    const double px = ScreenX(x), py = ScreenY(y);
+    SetBlockPosition(px, py, index);
+    if (FPlotPage->Empty()) return;
+    TCanvasState& c = FPlotPage->Canvas;
+    c.PenColor = colour;
+    c.PenWidth = 1;
+    c.PenStyle = TPenStyle::Solid;
+    c.BrushStyle = TBrushStyle::Cross;
+    c.BrushColor = FColor;
+    QPainter p(&FPlotPage->Bitmap);
+    FPlotPage->Apply(p);
+    DrawSymbol(p, b, index, Finite(px), Finite(py));
+}
+
+void LMyFFTDrawHpLp6dB::SetBlockParameter(int index, double freqHz, double gainDb, double q, int kind) {
+    if (index < 0 || index >= BlockCount) return;
+    TBlock& b = FBlocks[index];
+    b.freq = freqHz;
+    b.gain = gainDb;
+    b.q = q;
+    b.kind = kind;
+}
+
+void LMyFFTDrawHpLp6dB::SetBlockPosition(double sx, double sy, int index) {
+    if (index < 0 || index >= BlockCount) return;
+    TBlock& b = FBlocks[index];
+    b.sx = sx;
+    b.sy = sy;
+    b.pos = QPoint(Pix(sx), Pix(sy));
+}
+
+QPoint LMyFFTDrawHpLp6dB::GetBlockPos(int index) const {
+    if (index < 0 || index >= BlockCount) return QPoint(0, 0);
+    return FBlocks[index].pos;
+}
+
+int LMyFFTDrawHpLp6dB::GetPlotWidth() const { return FPlotPage->Width(); }
+int LMyFFTDrawHpLp6dB::GetPlotHeight() const { return FPlotPage->Height(); }
+
+void LMyFFTDrawHpLp6dB::BlockPaint() {
+    if (FPlotPage->Empty()) return;
+    QPainter p(&FPlotPage->Bitmap);
+    TCanvasState& c = FPlotPage->Canvas;
+    for (int i = 0; i < BlockCount; ++i) {
+        const TBlock& b = FBlocks[i];
+        if (b.hidden) continue;
+        const double px = Finite(ScreenX(b.x)), py = Finite(ScreenY(b.y));
+        c.PenColor = b.colour;
+        c.PenWidth = 5;
+        c.PenStyle = TPenStyle::Solid;
+        c.BrushStyle = TBrushStyle::Cross;
+        c.BrushColor = FColor;
+        FPlotPage->Apply(p);
+        DrawSymbol(p, b, i, px, py);
+        c.PenWidth = 1;
+        if (b.shape == 1 && FParamDisplay && (b.x != FReadout.x || b.y != FReadout.gain))
+            DrawReadout(p, ShowParamLines(MarkerReadoutType(b.kind)), b.gain, b.x, static_cast<float>(b.freq), b.q,
+                        0xFFFFFF);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Read-outs and fill
+
+TReadoutLines LMyFFTDrawHpLp6dB::ShowParamLines(int type) const {
+    if (type <= 2) return TReadoutLines::QFreqGain;
+    if (type == 3 || type == 5 || type == 7) return TReadoutLines::Freq;
+    return TReadoutLines::QFreq;
+}
+
+TReadoutLines LMyFFTDrawHpLp6dB::CurveDisplayLines(int type) const { return ShowParamLines(type); }
+
+int LMyFFTDrawHpLp6dB::MarkerReadoutType(double kind) const {
+    // The filter-kind codes of the PEQ types 0..8, in type order.
+    static constexpr int kKinds[9] = {1, 2, 3, 8, 5, 9, 4, 7, 17};
+    for (int t = 0; t < 9; ++t)
+        if (kind == kKinds[t]) return t;
+    return TruncToInt(kind - 1);
+}
+
+void LMyFFTDrawHpLp6dB::DrawReadout(QPainter& p, TReadoutLines which, double gain, double x, float freq, double q,
+                                    TColor colour) {
+    TCanvasState& c = FPlotPage->Canvas;
+    c.PenColor = colour;
+    c.PenWidth = 1;
+    c.Font.Color = colour;
+    c.Font.SetSize(8);
+    FPlotPage->Apply(p);
+    const double px = Finite(ScreenX(x)), py = Finite(ScreenY(gain));
+    for (const TReadoutLine& l : ReadoutLines(which, gain, freq, q))
+        FPlotPage->TextOut(p, Pix(px - 20), Pix(py + l.dy), l.text);
+    c.Font.Height = -CaptionPixelSize();
+}
+
+void LMyFFTDrawHpLp6dB::ShowParam(int type, double gainDb, double x, float freqHz, double q, TColor colour) {
+    if (FPlotPage->Empty()) return;
+    QPainter p(&FPlotPage->Bitmap);
+    DrawReadout(p, ShowParamLines(type), gainDb, x, freqHz, q, colour);
+}
+
+void LMyFFTDrawHpLp6dB::DrawParam(int peqType, double gainDb, double x, float freqHz, double q, TColor colour) {
+    FReadout.type = peqType;
+    FReadout.gain = gainDb;
+    FReadout.x = x;
+    FReadout.freq = freqHz;
+    FReadout.q = q;
+    FReadout.colour = colour;
+    ShowParam(peqType, gainDb, x, freqHz, q, colour);
+}
+
+void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing) {
+    if (FPlotPage->Empty()) return;
+    const double W = FPlotPage->Width(), H = FPlotPage->Height();
+    const double dx = FXMax - FXMin, dy = FYMax - FYMin;
+    // The curve's points on the linear mapping, point i at data x = i.
+    std::vector<QPointF> pts(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double sx = dx == 0 ? 0 : W * (i - FXMin) / dx;
+        const double sy = dy == 0 ? H : H - H * (Finite(curve[i]) - FYMin) / dy;
+        pts[i] = QPointF(Pix(sx), Pix(sy));
+    }
+    QPainterPath path;
+    if (n > 0) {
+        // Cardinal spline (tension 0.5) through the points, as cubic Beziers.
+        constexpr double t = 0.5 * 0.3;
+        path.moveTo(pts[0]);
+        for (int i = 0; i + 1 < n; ++i) {
+            const QPointF& p0 = pts[i > 0 ? i - 1 : 0];
+            const QPointF& p1 = pts[i];
+            const QPointF& p2 = pts[i + 1];
+            const QPointF& p3 = pts[i + 2 < n ? i + 2 : n - 1];
+            if (p1 == p2) continue;
+            path.cubicTo(p1 + t * (p2 - p0), p2 - t * (p3 - p1), p2);
+        }
+    }
+    QPainterPath outline = path;
+    auto X = [&](double v) { return static_cast<double>(Pix(ScreenX(v))); };
+    auto Y = [&](double v) { return static_cast<double>(Pix(ScreenY(v))); };
+    const double E = FReadout.gain >= 0 ? FYMax : FYMin;
+    auto line = [&](QPointF a, QPointF b) {
+        if (path.elementCount() == 0)
+            path.moveTo(a);
+        else
+            path.lineTo(a);
+        path.lineTo(b);
+    };
+    const int type = FReadout.type;
+    if (type == 0) {
+        line({X(10.0), Y(0)}, {X(20000.0), Y(0)});
+    } else if (type == 1) {
+        line({X(20000.0), Y(0)}, {X(10.0), Y(0)});
+        line({X(10.0), Y(0)}, {X(10.0), Y(E)});
+    } else if (type == 2) {
+        line({X(20000.0), Y(E)}, {X(20000.0), Y(0)});
+        line({X(20000.0), Y(0)}, {X(10.0), Y(0)});
+    } else if (type >= 3) {
+        line({X(20000.0), Y(0)}, {X(20000.0), Y(FYMin)});
+        line({X(20000.0), Y(FYMin)}, {X(10.0), Y(FYMin)});
+    }
+    path.setFillRule(Qt::OddEvenFill);
+    QPainter p(&FPlotPage->Bitmap);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor grey(128, 128, 128, 30);
+    QPen pen(grey);
+    pen.setWidthF(1.0);
+    p.strokePath(strokeClosing ? path : outline, pen);
+    p.fillPath(path, QBrush(grey));
+}
+
+void LMyFFTDrawHpLp6dB::DrawCurveFill(int /*peqType*/, const double* curve, int n) {
+    if (n < 0 || !curve) n = 0;
+    if (n > FillPoints) n = FillPoints;
+    std::copy(curve, curve + n, FReadout.curve.begin());
+    DrawFill(FReadout.curve.data(), n, true);
+}
+
+void LMyFFTDrawHpLp6dB::SetCurveDisplay(bool on) { FReadout.visible = on; }
+
+void LMyFFTDrawHpLp6dB::CuveDisplayPaint() {
+    if (!FReadout.visible || FPlotPage->Empty()) return;
+    {
+        QPainter p(&FPlotPage->Bitmap);
+        DrawReadout(p, CurveDisplayLines(FReadout.type), FReadout.gain, FReadout.x, FReadout.freq, FReadout.q,
+                    FReadout.colour);
+    }
+    DrawFill(FReadout.curve.data(), FillPoints, false);
+}
+
+// ---------------------------------------------------------------------------
+// Caption, indicator line, refresh
+
+void LMyFFTDrawHpLp6dB::DrawTextA(int x, int y, int size, TColor colour, const QString& fontName, const QString& text) {
+    FCaption = TCaption{x, y, size, colour, fontName, text};
+    TCanvasState& c = FPlotPage->Canvas;
+    c.Font.Name = fontName;
+    c.Font.Height = -CaptionPixelSize();
+    c.TransparentText = true;
+    if (FPlotPage->Empty() || text.isEmpty()) return;
+    QPainter p(&FPlotPage->Bitmap);
+    FPlotPage->TextOut(p, x, y, text);
+}
+
+void LMyFFTDrawHpLp6dB::TextPaint() {
+    TCanvasState& c = FPlotPage->Canvas;
+    c.Font.Height = -CaptionPixelSize();
+    c.Font.Color = FCaption.colour;
+    if (!FCaption.fontName.isEmpty()) c.Font.Name = FCaption.fontName;
+    c.TransparentText = true;
+    if (FPlotPage->Empty() || FCaption.text.isEmpty()) return;
+    QPainter p(&FPlotPage->Bitmap);
+    FPlotPage->TextOut(p, FCaption.x, FCaption.y, FCaption.text);
+}
+
+void LMyFFTDrawHpLp6dB::DrawLine(double x, TColor colour, bool box) {
+    FLine.x = x;
+    FLine.colour = colour;
+    FLine.box = box;
+    FLine.shown = true;
+    if (FPlotPage->Empty()) return;
+    QPainter p(&FPlotPage->Bitmap);
+    QPen pen(ToQColor(255), 0, Qt::DashLine);
+    p.setPen(pen);
+    const int px = Pix(ScreenX(x));
+    p.drawLine(px, 0, px, height() - 10);
+    if (box) {
+        p.setPen(QPen(ToQColor(65535), 0));
+        p.setBrush(Qt::NoBrush);
+        const int py = Pix(ScreenY(-3.0));
+        p.drawRect(QRect(QPoint(px - 4, py - 4), QPoint(px + 3, py + 3)));
+    }
+    FLine.lastPx = px;
+}
+
+void LMyFFTDrawHpLp6dB::LinePaint() {
+    if (FPlotPage->Empty()) return;
+    QPainter p(&FPlotPage->Bitmap);
+    p.setPen(QPen(ToQColor(255), 0, Qt::DotLine));
+    const int px = Pix(ScreenX(FLine.x));
+    p.drawLine(px, 0, px, height() - 10);
+    if (FLine.box) {
+        p.setPen(QPen(ToQColor(65535), 0));
+        p.setBrush(Qt::NoBrush);
+        const int py = Pix(ScreenY(-3.0));
+        p.drawRect(QRect(QPoint(px - 4, py - 4), QPoint(px + 3, py + 3)));
+    }
+    FLine.lastPx = px;
+}
+
+void LMyFFTDrawHpLp6dB::UpdateCurvePage() { UpdatePaintPage(*FPlotPage); }
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void LMyFFTDrawHpLp6dB::mousePressEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    if (OnMouseDown) OnMouseDown(this, e->button(), e->modifiers(), pt.x(), pt.y());
+}
+
+void LMyFFTDrawHpLp6dB::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    if (OnMouseMove) OnMouseMove(this, e->modifiers(), pt.x(), pt.y());
+}
+
+void LMyFFTDrawHpLp6dB::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    if (OnMouseUp) OnMouseUp(this, e->button(), e->modifiers(), pt.x(), pt.y());
+}
+
+void LMyFFTDrawHpLp6dB::mouseDoubleClickEvent(QMouseEvent* e) { QWidget::mouseDoubleClickEvent(e); }
+
+void LMyFFTDrawHpLp6dB::DrawBandRect() {
+    EnsureScreen();
+    if (FScreen.isNull()) return;
+    QPainter p(&FScreen);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(QPen(Qt::white, 0, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(FBandRect);
+    if (!FInPaint) update();
+}
+
+void LMyFFTDrawHpLp6dB::MouseDown1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+    if (button == Qt::LeftButton || button == Qt::RightButton) {
+        if (shift == Qt::AltModifier)
+            FZoom = true;
+        else if (shift == Qt::ControlModifier && button == Qt::LeftButton)
+            FBand = true;
+        else if (button == Qt::LeftButton)
+            FPan = true;
+    }
+    if (FBand && MouseControl) {
+        FBandRect = QRect(QPoint(x, y), QPoint(x + 1, y + 1));
+        FBandStart = QPoint(x, y);
+        DrawBandRect();
+    }
+    FLastMouseX = x;
+    FLastMouseY = y;
+}
+
+void LMyFFTDrawHpLp6dB::MouseMove1(Qt::KeyboardModifiers shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+    const int dx = x - FLastMouseX, dy = y - FLastMouseY;
+    FLastMouseX = x;
+    FLastMouseY = y;
+    const double W = FPlotPage->Width(), H = FPlotPage->Height();
+    if (MouseControl && W > 0 && H > 0) {
+        const double ddx = FXAxisFormat == Log ? dx * (FLogXMax - FLogXMin) / W : dx * (FXMax - FXMin) / W;
+        const double ddy = FYAxisFormat == Log ? dy * (FLogYMax - FLogYMin) / H : dy * (FYMax - FYMin) / H;
+        auto apply = [&](double xmin, double xmax, double ymin, double ymax) {
+            SetXYMinMax(xmin, xmax, ymin, ymax);
+            if (!FAutoRedraw) {
+                DrawAllPlots();
+                DrawXAxisLabels();
+                DrawYAxisLabels();
+            }
+        };
+        if (FPan) {
+            const double fx = std::pow(10.0, ddx), fy = std::pow(10.0, ddy);
+            apply(FXAxisFormat == Log ? FXMin / fx : FXMin - ddx, FXAxisFormat == Log ? FXMax / fx : FXMax - ddx,
+                  FYAxisFormat == Log ? FYMin * fy : FYMin + ddy, FYAxisFormat == Log ? FYMax * fy : FYMax + ddy);
+        } else if (FZoom) {
+            const double fx = std::pow(10.0, ddx), fy = std::pow(10.0, ddy);
+            apply(FXAxisFormat == Log ? FXMin * fx : FXMin + ddx, FXAxisFormat == Log ? FXMax / fx : FXMax - ddx,
+                  FYAxisFormat == Log ? FYMin / fy : FYMin - ddy, FYAxisFormat == Log ? FYMax * fy : FYMax + ddy);
+        } else if (FBand) {
+            DrawBandRect();
+            FBandRect = QRect(std::min(FBandStart.x(), x), std::min(FBandStart.y(), y), std::abs(x - FBandStart.x()),
+                              std::abs(y - FBandStart.y()));
+            DrawBandRect();
+        }
+    }
+    FMouseX = PlotX(x);
+    FMouseY = PlotY(y);
+    if (!FPan && !FZoom) DrawMouseCoord();
+}
+
+void LMyFFTDrawHpLp6dB::MouseUp1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+    FPan = FZoom = false;
+    if (FBand && MouseControl) {
+        DrawBandRect();
+        const QRect r = FBandRect;
+        SetXYMinMax(PlotX(r.left()), PlotX(r.left() + r.width()), PlotY(r.top() + r.height()), PlotY(r.top()));
+        FBandRect = QRect();
+    }
+    FBand = false;
+}
+
+void LMyFFTDrawHpLp6dB::DblClick1() {
+    if (MouseControl) {
+        FindYMaxMin();
+        FindXMaxMin();
+        DrawPlotsAndLabels();
+    }
+}
+
+void LMyFFTDrawHpLp6dB::DrawMouseCoord() {
+    if (!FShowCoordinates || !Shown()) return;
+    FCoordPage->SetFont(FMouseCoordFont);
+    FCoordPage->Clear(FColor);
+    if (!FCoordPage->Empty()) {
+        QPainter p(&FCoordPage->Bitmap);
+        const int th = FCoordPage->TextHeight(QStringLiteral("x"));
+        FCoordPage->TextOut(p, 0, 0,
+                            QStringLiteral("x = ") + FloatToStrF(FMouseX, FXLabelFormat, FXLabelPrecision, FXLabelDigits));
+        FCoordPage->TextOut(p, 0, th + 3,
+                            QStringLiteral("y = ") + FloatToStrF(FMouseY, FYLabelFormat, FYLabelPrecision, FYLabelDigits));
+    }
+    UpdatePaintPage(*FCoordPage);
+}
+
+void LMyFFTDrawHpLp6dB::Change() {
+    if (OnChange) OnChange(this);
+}
+
+// ---------------------------------------------------------------------------
+// Property setters
+
+void LMyFFTDrawHpLp6dB::SetColor(TColor c) {
+    FColor = c;
+    update();
+}
+
+void LMyFFTDrawHpLp6dB::SetAxisColor(TColor v) {
+    FAxisColor = v;
+    DrawAxis();
+}
+
+void LMyFFTDrawHpLp6dB::SetAxisStyle(TMyAxisStyle v) {
+    FAxisStyle = v;
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+
+void LMyFFTDrawHpLp6dB::SetYLabelScale(double v) {
+    FYLabelScale = v;
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+
+void LMyFFTDrawHpLp6dB::SetNumHorzGrid(int v) {
+    FNumHorzGrid = std::max(0, v);
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+
+void LMyFFTDrawHpLp6dB::SetNumVertGrid(int v) {
+    FNumVertGrid = std::max(0, v);
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+
+void LMyFFTDrawHpLp6dB::SetXAxisFormat(TMyAxisFormat v) {
+    FXAxisFormat = v;
+    FindXMaxMin();
+    if (v == Log) {
+        if (FXMax <= 0) {
+            FXMax = 10;
+            FXMin = 1;
+        } else if (FXMin <= 0) {
+            FXMin = FXMax * 0.1;
+        }
+        FLogXMin = std::log10(FXMin);
+        FLogXMax = std::log10(FXMax);
+    }
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+
+void LMyFFTDrawHpLp6dB::SetYAxisFormat(TMyAxisFormat v) {
+    FYAxisFormat = v;
+    FindYMaxMin();
+    if (v == Log) {
+        if (FYMax <= 0) {
+            FYMax = 10;
+            FYMin = 1;
+        } else if (FYMin <= 0) {
+            FYMin = FYMax * 0.1;
+        }
+        FLogYMin = std::log10(FYMin);
+        FLogYMax = std::log10(FYMax);
+    }
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+
+void LMyFFTDrawHpLp6dB::SetShowXLabel(bool v) {
+    FShowXLabel = v;
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+void LMyFFTDrawHpLp6dB::SetShowYLabel(bool v) {
+    FShowYLabel = v;
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+void LMyFFTDrawHpLp6dB::SetShowXTitle(bool v) {
+    FShowXTitle = v;
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+void LMyFFTDrawHpLp6dB::SetShowYTitle(bool v) {
+    FShowYTitle = v;
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+void LMyFFTDrawHpLp6dB::SetShowPlotTitle(bool v) {
+    FShowPlotTitle = v;
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+
+void LMyFFTDrawHpLp6dB::SetYLabelFormat(TStringFloatFormat v) {
+    FYLabelFormat = v;
+    SetShowYLabel(FShowYLabel);
+}
+void LMyFFTDrawHpLp6dB::SetYLabelPrecision(int v) {
+    FYLabelPrecision = v;
+    SetShowYLabel(FShowYLabel);
+}
+void LMyFFTDrawHpLp6dB::SetYLabelDigits(int v) {
+    FYLabelDigits = v;
+    SetShowYLabel(FShowYLabel);
+}
+void LMyFFTDrawHpLp6dB::SetXLabelFormat(TStringFloatFormat v) {
+    FXLabelFormat = v;
+    SetShowXLabel(FShowXLabel);
+}
+void LMyFFTDrawHpLp6dB::SetXLabelPrecision(int v) {
+    FXLabelPrecision = v;
+    SetShowXLabel(FShowXLabel);
+}
+void LMyFFTDrawHpLp6dB::SetXLabelDigits(int v) {
+    FXLabelDigits = v;
+    SetShowXLabel(FShowXLabel);
+}
+
+void LMyFFTDrawHpLp6dB::SetShowCoordinates(bool v) {
+    FShowCoordinates = v;
+    if (Shown() && FAutoRedraw) {
+        FCoordPage->Clear(FColor);
+        CopyToScreen(*FCoordPage);
+        DrawAllPlots();
+    }
+}
+
+void LMyFFTDrawHpLp6dB::SetYAutoScale(bool v) {
+    FYAutoScale = v;
+    FindYMaxMin();
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+void LMyFFTDrawHpLp6dB::SetXAutoScale(bool v) {
+    FXAutoScale = v;
+    FindXMaxMin();
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+
+void LMyFFTDrawHpLp6dB::SetYMax(double v) {
+    FYMax = v;
+    CompareMaxMin();
+    CalculateLogMaxMin();
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+void LMyFFTDrawHpLp6dB::SetYMin(double v) {
+    FYMin = v;
+    CompareMaxMin();
+    CalculateLogMaxMin();
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+void LMyFFTDrawHpLp6dB::SetXMax(double v) {
+    FXMax = v;
+    CompareMaxMin();
+    CalculateLogMaxMin();
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+void LMyFFTDrawHpLp6dB::SetXMin(double v) {
+    FXMin = v;
+    CompareMaxMin();
+    CalculateLogMaxMin();
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+
+void LMyFFTDrawHpLp6dB::SetShowHorzGrid(bool v) {
+    FShowHorzGrid = v;
+    if (FAutoRedraw) DrawAllPlots();
+}
+void LMyFFTDrawHpLp6dB::SetShowVertGrid(bool v) {
+    FShowVertGrid = v;
+    if (FAutoRedraw) DrawAllPlots();
+}
+void LMyFFTDrawHpLp6dB::SetShowHorzTicks(bool v) {
+    FShowHorzTicks = v;
+    if (FAutoRedraw) DrawAllPlots();
+}
+void LMyFFTDrawHpLp6dB::SetShowVertTicks(bool v) {
+    FShowVertTicks = v;
+    if (FAutoRedraw) DrawAllPlots();
+}
+void LMyFFTDrawHpLp6dB::SetGridColor(TColor v) {
+    FGridColor = v;
+    if (FAutoRedraw) DrawAllPlots();
+}
+
+void LMyFFTDrawHpLp6dB::SetVertTickLength(int v) {
+    FVertTickLength = std::clamp(v, 0, std::max(0, height()));
+    if (FAutoRedraw) DrawAllPlots();
+}
+void LMyFFTDrawHpLp6dB::SetHorzTickLength(int v) {
+    FHorzTickLength = std::clamp(v, 0, std::max(0, width()));
+    if (FAutoRedraw) DrawAllPlots();
+}
+
+void LMyFFTDrawHpLp6dB::SetPointSize(int v) {
+    FPointSize = v <= 0 ? 1 : (v > 10 ? 10 : v);
+    if (FAutoRedraw) DrawAllPlots();
+}
+
+void LMyFFTDrawHpLp6dB::SetAutoRedraw(bool v) {
+    FAutoRedraw = v;
+    if (v) Redraw();
+}
+
+void LMyFFTDrawHpLp6dB::SetXTitle(const QString& v) {
+    FXTitle = v;
+    if (FAutoRedraw) DrawTitles();
+}
+void LMyFFTDrawHpLp6dB::SetPlotTitle(const QString& v) {
+    FPlotTitle = v;
+    if (FAutoRedraw) DrawTitles();
+}
+void LMyFFTDrawHpLp6dB::SetYTitle(const QString& v) {
+    FYTitle = v;
+    ResizePaintPage();
+    if (FAutoRedraw) DrawTitles();
+}
+void LMyFFTDrawHpLp6dB::SetYLabel(const QString& v) {
+    FYLabel = v;
+    ResizePaintPage();
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}
+
+void LMyFFTDrawHpLp6dB::SetPlotTitleFont(const TFont& v) {
+    FPlotTitleFont = v;
+    FTitlePage->SetFont(v);
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+void LMyFFTDrawHpLp6dB::SetAxisTitleFont(const TFont& v) {
+    FAxisTitleFont = v;
+    FXTitlePage->SetFont(v);
+    FYTitlePage->SetFont(v);
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+void LMyFFTDrawHpLp6dB::SetAxisLabelFont(const TFont& v) {
+    FAxisLabelFont = v;
+    FXLabelPage->SetFont(v);
+    FYLabelPage->SetFont(v);
+    ResizePaintPage();
+    if (FAutoRedraw) Redraw();
+}
+void LMyFFTDrawHpLp6dB::SetMouseCoordFont(const TFont& v) {
+    FMouseCoordFont = v;
+    FCoordPage->SetFont(v);
+    ResizePaintPage();
+    if (FAutoRedraw) DrawPlotsAndLabels();
+}

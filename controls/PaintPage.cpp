@@ -1,0 +1,68 @@
+#include "controls/PaintPage.h"
+
+#include <QFontMetrics>
+
+TPaintPage::TPaintPage() = default;
+
+void TPaintPage::SetBounds(int left, int top, int right, int bottom) {
+    int w = right - left;
+    int h = bottom - top;
+    if (w < 0) w = 0;
+    if (h < 0) h = 0;
+    if (w == 0 || h == 0) {
+        Bitmap = QImage();
+    } else if (Bitmap.width() != w || Bitmap.height() != h) {
+        Bitmap = QImage(w, h, QImage::Format_RGB32);
+        Bitmap.fill(Qt::black);
+    }
+    Source = {0, 0, w, h};
+    Destination = {left, top, left + w, top + h};
+}
+
+void TPaintPage::Clear(TColor colour) {
+    Canvas.BrushStyle = TBrushStyle::Solid;
+    Canvas.BrushColor = colour;
+    if (!Empty()) Bitmap.fill(ToQColor(colour));
+}
+
+void TPaintPage::Apply(QPainter& p) const {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    QPen pen(ToQColor(Canvas.PenColor));
+    pen.setWidth(Canvas.PenWidth <= 1 ? 0 : Canvas.PenWidth);
+    switch (Canvas.PenStyle) {
+    case TPenStyle::Solid: pen.setStyle(Qt::SolidLine); break;
+    case TPenStyle::Dot: pen.setStyle(Qt::DotLine); break;
+    case TPenStyle::Dash: pen.setStyle(Qt::DashLine); break;
+    }
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    switch (Canvas.BrushStyle) {
+    case TBrushStyle::Solid: p.setBrush(ToQColor(Canvas.BrushColor)); break;
+    case TBrushStyle::Clear: p.setBrush(Qt::NoBrush); break;
+    case TBrushStyle::Cross: p.setBrush(QBrush(ToQColor(Canvas.BrushColor), Qt::CrossPattern)); break;
+    }
+    p.setFont(Canvas.Font.ToQFont());
+}
+
+void TPaintPage::TextOut(QPainter& p, int x, int y, const QString& text) const {
+    QFont f = Canvas.Font.ToQFont();
+    p.setFont(f);
+    QFontMetrics fm(f);
+    if (!Canvas.TransparentText) {
+        p.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToQColor(Canvas.BrushColor));
+    }
+    QPen keep = p.pen();
+    p.setPen(ToQColor(Canvas.Font.Color));
+    p.drawText(x, y + fm.ascent(), text);
+    p.setPen(keep);
+}
+
+int TPaintPage::TextWidth(const QString& text) const {
+    return QFontMetrics(Canvas.Font.ToQFont()).horizontalAdvance(text);
+}
+
+int TPaintPage::TextHeight(const QString&) const {
+    return QFontMetrics(Canvas.Font.ToQFont()).height();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// One off-screen drawing page of a plot: a bitmap with its canvas state, the
+// rectangle it covers on the control (destination) and the whole bitmap
+// (source). A plot composes each region on its page and copies the page onto
+// the control when it is complete.
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include "controls/PlotTypes.h"
+
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+};
+
+enum class TPenStyle { Solid, Dot, Dash };
+enum class TBrushStyle { Solid, Clear, Cross };
+
+// The drawing state a VCL-like canvas keeps between calls.
+struct TCanvasState {
+    TColor PenColor = 0;
+    int PenWidth = 1;
+    TPenStyle PenStyle = TPenStyle::Solid;
+    TColor BrushColor = 0xFFFFFF;
+    TBrushStyle BrushStyle = TBrushStyle::Solid;
+    TFont Font;
+    bool TransparentText = false;
+};
+
+class TPaintPage {
+public:
+    TPaintPage();
+
+    // Bitmap of (right - left) x (bottom - top); sizes below 0 become 0.
+    void SetBounds(int left, int top, int right, int bottom);
+    void Clear(TColor colour);
+    void SetFont(const TFont& font) { Canvas.Font = font; }
+
+    QImage Bitmap;
+    TRect Destination;
+    TRect Source;
+    TCanvasState Canvas;
+
+    int Width() const { return Bitmap.width(); }
+    int Height() const { return Bitmap.height(); }
+    bool Empty() const { return Bitmap.isNull() || Bitmap.width() <= 0 || Bitmap.height() <= 0; }
+
+    // A painter on the bitmap set up with the canvas's pen, brush and font.
+    // Antialiasing stays off, as on the original canvas.
+    void Apply(QPainter& p) const;
+    // Text at (x, y) = top-left corner of the text, in the canvas font colour.
+    void TextOut(QPainter& p, int x, int y, const QString& text) const;
+    int TextWidth(const QString& text) const;
+    int TextHeight(const QString& text) const;
+};
