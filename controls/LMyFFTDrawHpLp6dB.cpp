@@ -1116,8 +1116,7 @@ void LMyFFTDrawHpLp6dB::DrawParam(int peqType, double gainDb, double x, float fr
     ShowParam(peqType, gainDb, x, freqHz, q, colour);
 }
 
-void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing) {
-    if (FPlotPage->Empty()) return;
+QPainterPath LMyFFTDrawHpLp6dB::FillPath(const double* curve, int n, QPainterPath* outline) const {
     const double W = FPlotPage->Width(), H = FPlotPage->Height();
     const double dx = FXMax - FXMin, dy = FYMax - FYMin;
     // The curve's points on the linear mapping, point i at data x = i.
@@ -1129,7 +1128,9 @@ void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing)
     }
     QPainterPath path;
     if (n > 0) {
-        // Cardinal spline (tension 0.5) through the points, as cubic Beziers.
+        // Cardinal spline (default tension) through the points, as cubic
+        // Bezier segments. A segment between neighbouring pixels cannot bend
+        // visibly, so it is drawn straight.
         constexpr double t = 0.5 * 0.3;
         path.moveTo(pts[0]);
         for (int i = 0; i + 1 < n; ++i) {
@@ -1138,10 +1139,13 @@ void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing)
             const QPointF& p2 = pts[i + 1];
             const QPointF& p3 = pts[i + 2 < n ? i + 2 : n - 1];
             if (p1 == p2) continue;
-            path.cubicTo(p1 + t * (p2 - p0), p2 - t * (p3 - p1), p2);
+            if (std::abs(p2.x() - p1.x()) <= 1 && std::abs(p2.y() - p1.y()) <= 1)
+                path.lineTo(p2);
+            else
+                path.cubicTo(p1 + t * (p2 - p0), p2 - t * (p3 - p1), p2);
         }
     }
-    QPainterPath outline = path;
+    if (outline) *outline = path;
     auto X = [&](double v) { return static_cast<double>(Pix(ScreenX(v))); };
     auto Y = [&](double v) { return static_cast<double>(Pix(ScreenY(v))); };
     const double E = FReadout.gain >= 0 ? FYMax : FYMin;
@@ -1166,19 +1170,85 @@ void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing)
         line({X(20000.0), Y(FYMin)}, {X(10.0), Y(FYMin)});
     }
     path.setFillRule(Qt::OddEvenFill);
-    QPainter p(&FPlotPage->Bitmap);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const QColor grey(128, 128, 128, 30);
-    QPen pen(grey);
-    pen.setWidthF(1.0);
-    p.strokePath(strokeClosing ? path : outline, pen);
-    p.fillPath(path, QBrush(grey));
+    return path;
+}
+
+void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing) {
+    if (FPlotPage->Empty()) return;
+    const int W = FPlotPage->Width(), H = FPlotPage->Height();
+    TFillCache& c = FFillCache[strokeClosing ? 1 : 0];
+    const bool positive = FReadout.gain >= 0;
+    if (!c.valid || c.version != FCurveVersion || c.n != n || c.type != FReadout.type || c.w != W || c.h != H ||
+        c.positive != positive || c.xmin != FXMin || c.xmax != FXMax || c.ymin != FYMin || c.ymax != FYMax ||
+        c.xf != FXAxisFormat || c.yf != FYAxisFormat) {
+        // Rasterize the outline pen and the fill brush once into masks, and
+        // keep the runs of equal coverage.
+        QPainterPath outline;
+        QPainterPath path = FillPath(curve, n, &outline);
+        QImage pen(W, H, QImage::Format_Grayscale8), brush(W, H, QImage::Format_Grayscale8);
+        pen.fill(0);
+        brush.fill(0);
+        {
+            QPainter p(&pen);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            QPen qp(Qt::white);
+            qp.setWidthF(1.0);
+            p.strokePath(strokeClosing ? path : outline, qp);
+        }
+        {
+            QPainter p(&brush);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.fillPath(path, Qt::white);
+        }
+        c.spans.clear();
+        for (int y = 0; y < H; ++y) {
+            const uchar* a = pen.constScanLine(y);
+            const uchar* b = brush.constScanLine(y);
+            int x = 0;
+            while (x < W) {
+                const int cnt = (a[x] ? 1 : 0) + (b[x] ? 1 : 0);
+                int e = x + 1;
+                while (e < W && (a[e] ? 1 : 0) + (b[e] ? 1 : 0) == cnt) ++e;
+                if (cnt) c.spans.push_back({y, x, e, cnt});
+                x = e;
+            }
+        }
+        c.valid = true;
+        c.version = FCurveVersion;
+        c.n = n;
+        c.type = FReadout.type;
+        c.w = W;
+        c.h = H;
+        c.positive = positive;
+        c.xmin = FXMin;
+        c.xmax = FXMax;
+        c.ymin = FYMin;
+        c.ymax = FYMax;
+        c.xf = FXAxisFormat;
+        c.yf = FYAxisFormat;
+    }
+    // Blend grey 128 at alpha 30 over the page, once per coverage.
+    constexpr int alpha = 30, grey = 128;
+    QImage& img = FPlotPage->Bitmap;
+    for (const TFillSpan& s : c.spans) {
+        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(s.y));
+        for (int x = s.x0; x < s.x1; ++x) {
+            int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+            for (int k = 0; k < s.count; ++k) {
+                r = (grey * alpha + r * (255 - alpha) + 127) / 255;
+                g = (grey * alpha + g * (255 - alpha) + 127) / 255;
+                b = (grey * alpha + b * (255 - alpha) + 127) / 255;
+            }
+            row[x] = qRgb(r, g, b);
+        }
+    }
 }
 
 void LMyFFTDrawHpLp6dB::DrawCurveFill(int /*peqType*/, const double* curve, int n) {
     if (n < 0 || !curve) n = 0;
     if (n > FillPoints) n = FillPoints;
     std::copy(curve, curve + n, FReadout.curve.begin());
+    ++FCurveVersion;
     DrawFill(FReadout.curve.data(), n, true);
 }
 

@@ -13,6 +13,7 @@
 // Main (GUI) thread only.
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -322,7 +323,8 @@ private:
     void LayoutPages();
     void DrawSymbol(QPainter& p, const TBlock& b, int index, double px, double py);
     void DrawReadout(QPainter& p, TReadoutLines which, double gain, double x, float freq, double q, TColor colour);
-    void DrawFill(const double* curve, int n, bool drawPen);
+    void DrawFill(const double* curve, int n, bool strokeClosing);
+    QPainterPath FillPath(const double* curve, int n, QPainterPath* outline) const;
     void HorizontalGridValues(std::vector<double>& ys) const;
     void VerticalGridXs(std::vector<double>& xs, std::vector<bool>& decade) const;
     int CaptionPixelSize() const;
@@ -365,6 +367,24 @@ private:
     TCaption FCaption;
     TIndicator FLine;
     int FLineSize = 0;
+
+    // The translucent fill is blended from spans worked out once per change
+    // of its inputs; count = how many times the span is blended (the outline
+    // pen and the fill brush each blend once).
+    struct TFillSpan {
+        int y, x0, x1, count;
+    };
+    struct TFillCache {
+        bool valid = false;
+        unsigned version = 0;
+        int n = 0, type = 0, w = 0, h = 0;
+        bool positive = false;
+        double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        TMyAxisFormat xf = Linear, yf = Linear;
+        std::vector<TFillSpan> spans;
+    };
+    std::array<TFillCache, 2> FFillCache;
+    unsigned FCurveVersion = 0;
 
     bool FPan = false, FZoom = false, FBand = false;
     int FLastMouseX = 0, FLastMouseY = 0;

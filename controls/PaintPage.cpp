@@ -43,12 +43,23 @@ void TPaintPage::Apply(QPainter& p) const {
     case TBrushStyle::Clear: p.setBrush(Qt::NoBrush); break;
     case TBrushStyle::Cross: p.setBrush(QBrush(ToQColor(Canvas.BrushColor), Qt::CrossPattern)); break;
     }
-    p.setFont(Canvas.Font.ToQFont());
+    p.setFont(CurrentFont());
+}
+
+const QFont& TPaintPage::CurrentFont() const {
+    const TFont& f = Canvas.Font;
+    if (!FCacheValid || f.Name != FCachedKey.Name || f.Height != FCachedKey.Height || f.Bold != FCachedKey.Bold) {
+        FCachedKey = f;
+        FCachedFont = f.ToQFont();
+        FCachedHeight = -1;
+        FCacheValid = true;
+    }
+    return FCachedFont;
 }
 
 void TPaintPage::TextOut(QPainter& p, int x, int y, const QString& text) const {
-    QFont f = Canvas.Font.ToQFont();
-    p.setFont(f);
+    const QFont& f = CurrentFont();
+    if (p.font() != f) p.setFont(f);
     QFontMetrics fm(f);
     if (!Canvas.TransparentText) {
         p.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToQColor(Canvas.BrushColor));
@@ -60,9 +71,11 @@ void TPaintPage::TextOut(QPainter& p, int x, int y, const QString& text) const {
 }
 
 int TPaintPage::TextWidth(const QString& text) const {
-    return QFontMetrics(Canvas.Font.ToQFont()).horizontalAdvance(text);
+    return QFontMetrics(CurrentFont()).horizontalAdvance(text);
 }
 
 int TPaintPage::TextHeight(const QString&) const {
-    return QFontMetrics(Canvas.Font.ToQFont()).height();
+    CurrentFont();
+    if (FCachedHeight < 0) FCachedHeight = QFontMetrics(FCachedFont).height();
+    return FCachedHeight;
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QFont>
 
 #include "controls/PlotTypes.h"
 
@@ -56,4 +57,12 @@ public:
     void TextOut(QPainter& p, int x, int y, const QString& text) const;
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
+    // The canvas font as a QFont (kept while the font settings stay).
+    const QFont& CurrentFont() const;
+
+private:
+    mutable TFont FCachedKey;
+    mutable QFont FCachedFont;
+    mutable int FCachedHeight = -1;
+    mutable bool FCacheValid = false;
 };

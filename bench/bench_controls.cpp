@@ -1,0 +1,84 @@
+// Repaint of a channel response plot as the main window sets it up: the
+// channel's sum, five overlay curves of other channels, 16 band markers and
+// the selected band's fill, composed into the control's off-screen surface.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "controls/LMyFFTDrawHpLp6dB.h"
+
+namespace {
+
+std::vector<double> PeakCurve(double centre, double gain, double width) {
+    std::vector<double> y(4096);
+    for (int i = 0; i < 4096; ++i) {
+        const double d = (i - centre) / width;
+        y[i] = gain * std::exp(-d * d);
+    }
+    return y;
+}
+
+void SetUpChannelPlot(LMyFFTDrawHpLp6dB& plot) {
+    plot.resize(1070, 255);
+    plot.SetYAutoScale(false);
+    plot.SetXAutoScale(false);
+    plot.SetXMax(4096.0);
+    plot.SetXMin(966.0);
+    plot.SetYMax(18.0);
+    plot.SetYMin(-18.0);
+    plot.SetNumHorzGrid(11);
+    const TColor overlayColours[5] = {0x008080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000};
+    for (int c = 0; c < 5; ++c) {
+        auto y = PeakCurve(1500 + 400 * c, -4.0 + c, 120);
+        plot.FFTDraw(y.data(), 4096, 40 + c, overlayColours[c], Line);
+    }
+    auto sum = PeakCurve(2805, 6.0, 150);
+    plot.FFTDraw(sum.data(), 4096, 33, 0x800080, Line);
+    for (int b = 0; b < 16; ++b) {
+        const double x = 1100 + b * 180;
+        plot.DrawBlock(b % 2 ? 3.0 : -3.0, x, 0x00FFFF, b, false, 1);
+        plot.SetBlockParameter(b, 1000.0, b % 2 ? 3.0 : -3.0, 1.0, 1);
+    }
+    plot.SetParameterDisplay(true);
+    plot.DrawParam(0, 6.0, 2805, 1000.0f, 1.0, 0x00FFFF);
+    auto band = PeakCurve(2805, 6.0, 150);
+    plot.DrawCurveFill(0, band.data(), 4096);
+    plot.SetCurveDisplay(true);
+}
+
+void BM_ChannelPlotRepaint(benchmark::State& state) {
+    LMyFFTDrawHpLp6dB plot;
+    SetUpChannelPlot(plot);
+    plot.Paint();
+    for (auto _ : state) {
+        plot.Paint();
+        benchmark::DoNotOptimize(plot.Surface().constBits());
+    }
+}
+BENCHMARK(BM_ChannelPlotRepaint)->Unit(benchmark::kMillisecond);
+
+// The editing path: overlays redrawn and the plot page copied.
+void BM_ChannelPlotUpdateCurvePage(benchmark::State& state) {
+    LMyFFTDrawHpLp6dB plot;
+    SetUpChannelPlot(plot);
+    plot.Paint();
+    for (auto _ : state) {
+        plot.UpdateCurvePage();
+        benchmark::DoNotOptimize(plot.Surface().constBits());
+    }
+}
+BENCHMARK(BM_ChannelPlotUpdateCurvePage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
