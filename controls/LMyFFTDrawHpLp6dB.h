@@ -26,6 +26,7 @@
 #include "controls/PaintPage.h"
 #include "controls/PlotList.h"
 #include "controls/PlotTypes.h"
+#include "response/PlotTarget.h"
 
 // Which lines a band read-out shows.
 enum class TReadoutLines { Nothing, Freq, QFreq, QFreqGain };
@@ -45,7 +46,7 @@ QString ReadoutGainText(double gainDb);
 // pixels left of the point.
 std::vector<TReadoutLine> ReadoutLines(TReadoutLines which, double gainDb, float freqHz, double q);
 
-class LMyFFTDrawHpLp6dB : public QWidget {
+class LMyFFTDrawHpLp6dB : public QWidget, public PlotTarget {
     Q_OBJECT
 public:
     static constexpr int BlockCount = 50;
@@ -107,10 +108,10 @@ public:
     void SetXYMinMax(double xmin, double xmax, double ymin, double ymax);
 
     // ---- curves --------------------------------------------------------
-    virtual bool FFTDraw(const double* y, int n, int plotNumber, TColor colour, int style);
+    bool FFTDraw(const double* y, int n, int plotNumber, TColor colour, int style) override;
     bool FFTDraw(const double* x, const double* y, int n, int plotNumber, TColor colour, int style);
     bool FFTDraw(const double* y, int n, double xmin, double xmax, int plotNumber, TColor colour, int style);
-    virtual bool RemovePlot(int plotNumber);
+    bool RemovePlot(int plotNumber) override;
     bool SetPlotColor(TColor colour, int plotNumber);
     bool SetPlotStyle(int style, int plotNumber);
     bool GetPlotColor(TColor& colour, int plotNumber) const;
@@ -122,8 +123,8 @@ public:
     const TPlotList& PlotList() const { return *FPlotList; }
 
     // ---- markers -------------------------------------------------------
-    virtual void DrawBlock(double y, double x, TColor colour, int index, bool hidden, int shape);
-    virtual void SetBlockParameter(int index, double freqHz, double gainDb, double q, int kind);
+    void DrawBlock(double y, double x, TColor colour, int index, bool hidden, int shape) override;
+    void SetBlockParameter(int index, double freqHz, double gainDb, double q, int kind) override;
     void SetBlockPosition(double sx, double sy, int index);
     QPoint GetBlockPos(int index) const;
     int GetPlotWidth() const;
@@ -132,9 +133,9 @@ public:
 
     // ---- read-outs and fill --------------------------------------------
     void ShowParam(int type, double gainDb, double x, float freqHz, double q, TColor colour);
-    virtual void DrawParam(int peqType, double gainDb, double x, float freqHz, double q, TColor colour);
-    virtual void DrawCurveFill(int peqType, const double* curve, int n);
-    virtual void SetCurveDisplay(bool on);
+    void DrawParam(int peqType, double gainDb, double x, float freqHz, double q, TColor colour) override;
+    void DrawCurveFill(int peqType, const double* curve, int n) override;
+    void SetCurveDisplay(bool on) override;
     void CuveDisplayPaint();
     void SetParameterDisplay(bool on) { FParamDisplay = on; }
     bool ParameterDisplay() const { return FParamDisplay; }

@@ -1,0 +1,461 @@
+#include "controls/MyPEQTable.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QWheelEvent>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "controls/TypedBandValues.h"
+#include "device/Constants.h"
+#include "device/Encodings.h"
+
+namespace {
+
+// Row label colours: 14 colours three times over.
+constexpr std::array<TColor, 14> kRowColorCycle = {255,     65535,   16711935, 16776960, 65280, 16711680, 15780518,
+                                                   8388736, 8421376, 128,      15793151, 32896, 8421504,  8388608};
+constexpr std::array<TColor, 42> kPeqRowColors = [] {
+    std::array<TColor, 42> a{};
+    for (size_t i = 0; i < a.size(); ++i) a[i] = kRowColorCycle[i % kRowColorCycle.size()];
+    return a;
+}();
+
+const char* const kTitleCaptions[6] = {"EQ", "Frequency", "Q", "Gain", "Type", "Bypass"};
+
+void SetPaletteColour(QWidget* w, QPalette::ColorRole role, TColor c) {
+    QPalette pal = w->palette();
+    pal.setColor(role, ToQColor(c));
+    w->setPalette(pal);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The value edit
+
+void TBandValueEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (OnEnter) OnEnter();
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier) &&
+        text().size() - selectedText().size() >= MaxTyped) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TBandValueEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // Leaving the edit counts; the window losing the focus or a popup does not.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (OnExit) OnExit();
+}
+
+void TBandValueEdit::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (OnMouseDown) OnMouseDown(e);
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TMyPEQTable::TMyPEQTable(QWidget* owner, int typeCount) : QGroupBox(owner), FTypeCount(typeCount) {
+    FTypeNames.assign(static_cast<size_t>(typeCount) + 1, QString());
+    setTitle(QString());
+    resize(490, 420);
+    FLaidOutWidth = 490;
+    FLaidOutHeight = 420;
+    for (int k = 0; k < 6; ++k) {
+        auto* l = new QLabel(QString::fromLatin1(kTitleCaptions[k]), this);
+        l->setAlignment(Qt::AlignCenter);
+        l->setVisible(false);
+        FTitleLabels[static_cast<size_t>(k)] = l;
+    }
+    for (int i = 0; i < MaxRows; ++i) {
+        TRow& r = FRows[static_cast<size_t>(i)];
+        r.label = new QLabel(QString::number(i + 1), this);
+        QFont f = r.label->font();
+        f.setPointSize(12);
+        r.label->setFont(f);
+        r.label->setAlignment(Qt::AlignCenter);
+        SetPaletteColour(r.label, QPalette::WindowText, RowColor(i));
+    }
+    for (int i = 0; i < MaxRows; ++i) {
+        TRow& r = FRows[static_cast<size_t>(i)];
+        auto makeEdit = [&](void (TMyPEQTable::*exitHandler)(int)) {
+            auto* e = new TBandValueEdit(this);
+            e->setAlignment(Qt::AlignCenter);
+            e->setProperty("Tag", i);
+            e->resize(e->width(), e->sizeHint().height());
+            e->OnEnter = [this, i, exitHandler] { (this->*exitHandler)(i); };
+            e->OnExit = [this, i, exitHandler] { (this->*exitHandler)(i); };
+            e->OnMouseDown = [this, i](QMouseEvent* m) {
+                const QPoint pt = m->position().toPoint();
+                EditMouseDown(i, m->button(), m->modifiers(), pt.x(), pt.y());
+            };
+            return e;
+        };
+        r.freq = makeEdit(&TMyPEQTable::FrequencyExit);
+        r.qEdit = makeEdit(&TMyPEQTable::QfactorExit);
+        r.gain = makeEdit(&TMyPEQTable::GainExit);
+        r.freq->setText(QString::number(i));
+        r.type = new QComboBox(this);
+        r.type->setEditable(false);
+        r.type->setProperty("Tag", i);
+        r.type->installEventFilter(this);
+        connect(r.type, &QComboBox::activated, this, [this, i](int) { PeqTypeChange(i); });
+        r.bypass = new QPushButton(this);
+        r.bypass->setProperty("Tag", i);
+        r.bypass->setAutoFillBackground(true);
+        connect(r.bypass, &QPushButton::clicked, this, [this, i] { ByPassClick(i); });
+    }
+}
+
+TMyPEQTable::~TMyPEQTable() = default;
+
+void TMyPEQTable::Finish() {
+    for (int i = 0; i < MaxRows; ++i) {
+        TRow& r = FRows[static_cast<size_t>(i)];
+        r.qEdit->setText(QText(0));
+        r.gain->setText(GainTextOfDb(FLastGain));
+        r.bypass->setText(FTypeNames[static_cast<size_t>(FTypeCount)]);
+    }
+    // Place every row at the construction size (all 50 in use).
+    FLaidOutWidth = -1;
+    RePaint();
+    CreateWnd();
+}
+
+TColor TMyPEQTable::RowColor(int row) {
+    if (row < 0) row = 0;
+    return kPeqRowColors[static_cast<size_t>(row) % kPeqRowColors.size()];
+}
+
+TMyPEQTable::TRow& TMyPEQTable::Row(int row) {
+    return FRows[static_cast<size_t>(std::clamp(row, 0, MaxRows - 1))];
+}
+const TMyPEQTable::TRow& TMyPEQTable::Row(int row) const {
+    return FRows[static_cast<size_t>(std::clamp(row, 0, MaxRows - 1))];
+}
+
+QString TMyPEQTable::TypeName(int index) const {
+    if (index < 0 || index > FTypeCount) return QString();
+    return FTypeNames[static_cast<size_t>(index)];
+}
+
+// ---------------------------------------------------------------------------
+// Band values
+
+double TMyPEQTable::GetFreqValue(int row) const { return 1000.0 * std::pow(2.0, Row(row).p / 30.0); }
+
+double TMyPEQTable::GetQValue(int row) const {
+    return PeqQTable[static_cast<size_t>(std::clamp(Row(row).q, 0, kQIndexMax))];
+}
+
+int TMyPEQTable::GetTypeValue(int row) const { return Row(row).type->currentIndex(); }
+
+bool TMyPEQTable::GetBypassValue(int row) const { return Row(row).b; }
+
+void TMyPEQTable::StoreFreq(int row, double hz) {
+    TRow& r = Row(row);
+    r.p = FreqPositionOf(hz);
+    FLastFreq = 1000.0 * std::pow(2.0, r.p / 30.0);
+    r.freq->setText(FreqText(FLastFreq));
+}
+
+void TMyPEQTable::StoreQ(int row, double qIndex) {
+    TRow& r = Row(row);
+    r.q = std::clamp(TruncToInt(qIndex), 0, kQIndexMax);
+    r.qEdit->setText(QText(r.q));
+}
+
+void TMyPEQTable::SetFreqValue(int row, double hz) {
+    StoreFreq(row, hz);
+    Change();
+}
+
+void TMyPEQTable::SetQValue(int row, double qIndex) {
+    StoreQ(row, qIndex);
+    Change();
+}
+
+void TMyPEQTable::SetTypeValue(int row, int type) {
+    Row(row).type->setCurrentIndex(type);
+    Change();
+}
+
+void TMyPEQTable::SetBypassValue(int row, bool bypass) {
+    Row(row).b = bypass;
+    Change();
+}
+
+void TMyPEQTable::SetEqParamValue(int row, double hz, double qIndex, double db, int type, bool bypass) {
+    StoreFreq(row, hz);
+    TRow& r = Row(row);
+    r.g = WholeBandGainSteps(db);
+    r.gain->setText(GainTextOfDb(db));
+    r.type->setCurrentIndex(type);
+    r.b = bypass;
+    StoreQ(row, qIndex);
+    Change();
+}
+
+// ---------------------------------------------------------------------------
+// Current row
+
+void TMyPEQTable::SetColor(int row, TColor colour) {
+    if (!RowInUse(row)) return;
+    TRow& r = Row(row);
+    for (QLineEdit* e : {static_cast<QLineEdit*>(r.freq), static_cast<QLineEdit*>(r.qEdit),
+                         static_cast<QLineEdit*>(r.gain)})
+        SetPaletteColour(e, QPalette::Text, colour);
+}
+
+TColor TMyPEQTable::EditTextColor(int row) const { return FromQColor(Row(row).freq->palette().color(QPalette::Text)); }
+
+void TMyPEQTable::SetNowIndex(int row) {
+    if (row == -1) {
+        SetColor(FNowIndex, DimColor());
+    } else if (row != FNowIndex) {
+        SetColor(FNowIndex, DimColor());
+        FNowIndex = row;
+        SetColor(row, HighlightTextColor);
+    } else if (FNowIndex != FPrevIndex) {
+        SetColor(FPrevIndex, DimColor());
+        FPrevIndex = FNowIndex;
+        SetColor(FNowIndex, HighlightTextColor);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Change and the row actions
+
+void TMyPEQTable::ColourBypassButton(int row, TColor c) {
+    QPushButton* b = Row(row).bypass;
+    b->setProperty("BypassColor", static_cast<uint>(c));
+    SetPaletteColour(b, QPalette::Button, c);
+}
+
+TColor TMyPEQTable::BypassButtonColor(int row) const {
+    const QVariant v = Row(row).bypass->property("BypassColor");
+    return v.isValid() ? static_cast<TColor>(v.toUInt()) : FromQColor(Row(row).bypass->palette().color(QPalette::Button));
+}
+
+void TMyPEQTable::Change() {
+    if (!OnChange) return;
+    for (int i = 0; i < FChannelNumber; ++i)
+        ColourBypassButton(i, Row(i).b ? BypassedButtonColor : FBypassBackColor);
+    OnChange(this);
+}
+
+void TMyPEQTable::Taken(int row) {
+    FPrevIndex = FNowIndex;
+    FNowIndex = row;
+    Change();
+}
+
+void TMyPEQTable::PeqTypeChange(int row) { Taken(row); }
+
+void TMyPEQTable::ByPassClick(int row) {
+    FPrevIndex = FNowIndex;
+    FNowIndex = row;
+    TRow& r = Row(row);
+    r.b = !r.b;
+    ColourBypassButton(row, r.b ? BypassedButtonColor : FBypassBackColor);
+    Change();
+}
+
+void TMyPEQTable::EditMouseDown(int row, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+    FPrevIndex = FNowIndex;
+    FNowIndex = row;
+    if (OnEditMouseDown) OnEditMouseDown(this, button, shift, x, y);
+}
+
+bool TMyPEQTable::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched) && OnPeqTypeMouseWheel) {
+        auto* w = static_cast<QWheelEvent*>(e);
+        bool handled = false;
+        OnPeqTypeMouseWheel(watched, w->modifiers(), w->angleDelta().y(), w->position().toPoint(), handled);
+        return handled;
+    }
+    return QGroupBox::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------
+// Typed values
+
+void TMyPEQTable::Restore(TBandValueEdit* edit, const QString& text) {
+    edit->setText(text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+    QApplication::sendEvent(edit, &release);
+}
+
+void TMyPEQTable::FrequencyExit(int row) {
+    TRow& r = Row(row);
+    int index = 0;
+    if (TypedFreqToIndex(r.freq->text().toLocal8Bit().toStdString(), index)) {
+        r.p = index - kFreqIndex1k;
+        r.freq->setText(FreqIndexText(index));
+    } else {
+        Restore(r.freq, FreqText(1000.0 * std::pow(2.0, r.p / 30.0)));
+    }
+    Taken(row);
+}
+
+void TMyPEQTable::QfactorExit(int row) {
+    TRow& r = Row(row);
+    int q = 0;
+    if (TypedQToIndex(r.qEdit->text().toLocal8Bit().toStdString(), q)) {
+        r.q = q;
+        r.qEdit->setText(QText(q));
+    } else {
+        Restore(r.qEdit, QText(r.q));
+    }
+    Taken(row);
+}
+
+void TMyPEQTable::GainExit(int row) {
+    TRow& r = Row(row);
+    int g = 0;
+    if (TypedGain(r.gain->text().toLocal8Bit().toStdString(), g)) {
+        r.g = g;
+        r.gain->setText(GainTextOfSteps(g));
+    } else {
+        Restore(r.gain, GainTextOfSteps(r.g));
+    }
+    Taken(row);
+}
+
+// ---------------------------------------------------------------------------
+// Names and layout
+
+void TMyPEQTable::FillTypeList(int row, int keepIndex) {
+    QComboBox* c = Row(row).type;
+    c->clear();
+    for (int k = 0; k < FTypeCount; ++k) c->addItem(FTypeNames[static_cast<size_t>(k)]);
+    c->setCurrentIndex(keepIndex >= 0 && keepIndex < FTypeCount ? keepIndex : 0);
+}
+
+void TMyPEQTable::CreateWnd() {
+    for (int k = 0; k <= FTypeCount; ++k) FTypeNames[static_cast<size_t>(k)] = CompiledTypeName(k);
+    for (int i = 0; i < FChannelNumber; ++i) FillTypeList(i, Row(i).type->currentIndex());
+}
+
+void TMyPEQTable::ChangeLanguage() {
+    for (int i = 0; i < FChannelNumber; ++i) {
+        FillTypeList(i, Row(i).type->currentIndex());
+        Row(i).bypass->setText(FTypeNames[static_cast<size_t>(FTypeCount)]);
+    }
+}
+
+void TMyPEQTable::paintEvent(QPaintEvent* e) {
+    QGroupBox::paintEvent(e);
+    RePaint();
+}
+
+void TMyPEQTable::RePaint() {
+    if (width() == FLaidOutWidth && height() == FLaidOutHeight) return;
+    FLaidOutWidth = width();
+    FLaidOutHeight = height();
+    const int W = width(), H = height();
+    const int N = FChannelNumber;
+    const int T = FTopBottomSpace;
+    const int h = FTitleVisable ? 13 : 0;
+    const int c = (W - 68) / 5;
+    const int r = (H - T - h - 16) / std::max(N, 1);  // no rows: nothing to divide by
+    const int x0 = 12 + 20;
+    for (int k = 0; k < 6; ++k) {
+        QLabel* l = FTitleLabels[static_cast<size_t>(k)];
+        if (k == 0)
+            l->setGeometry(12, T, 20, std::max(0, r));
+        else
+            l->setGeometry(8 * k + (k - 1) * c + 33, T, std::max(0, c - 15), std::max(0, r));
+        l->setVisible(FTitleVisable);
+    }
+    const int editWidth = std::max(0, FUpdownVisable ? c - 20 : c);
+    for (int i = 0; i < N && i < MaxRows; ++i) {
+        TRow& row = Row(i);
+        const int y = T + h + r * i + 8;
+        row.label->setText(QString::number(i + 1));
+        row.label->setGeometry(12, y, 20, row.label->height());
+        row.freq->setGeometry(x0 + 8, y - 1, editWidth, row.freq->height());
+        row.qEdit->setGeometry(x0 + c + 16, y - 1, editWidth, row.qEdit->height());
+        row.gain->setGeometry(x0 + 2 * c + 24, y - 1, editWidth, row.gain->height());
+        row.type->setGeometry(x0 + 3 * c + 32, y - 1, std::max(0, c + 8), std::max(0, r));
+        FillTypeList(i, row.type->currentIndex());
+        row.bypass->setGeometry(x0 + 4 * c + 46, y - 1, std::max(0, c - 14), row.gain->height());
+        row.bypass->setText(FTypeNames[static_cast<size_t>(FTypeCount)]);
+        for (QWidget* w : std::initializer_list<QWidget*>{row.label, row.freq, row.qEdit, row.gain, row.type,
+                                                          row.bypass})
+            w->setVisible(true);
+    }
+    for (int i = std::max(N, 0); i < MaxRows; ++i) {
+        TRow& row = Row(i);
+        for (QWidget* w : std::initializer_list<QWidget*>{row.label, row.freq, row.qEdit, row.gain, row.type,
+                                                          row.bypass}) {
+            w->setVisible(false);
+            w->move(w->x(), 10000);
+        }
+    }
+    RowsLaidOut();
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TMyPEQTable::SetChannelNumber(int n) {
+    if (n == FChannelNumber) return;
+    FChannelNumber = std::clamp(n, 0, MaxRows);
+    Change();
+}
+
+void TMyPEQTable::SetUpdownVisable(bool v) {
+    if (v == FUpdownVisable) return;
+    FUpdownVisable = v;
+    RePaint();
+}
+
+void TMyPEQTable::SetTitleVisable(bool v) {
+    if (v == FTitleVisable) return;
+    for (QLabel* l : FTitleLabels) l->setVisible(v);
+    FTitleVisable = v;
+    RePaint();
+}
+
+void TMyPEQTable::SetTopBottomSpace(int n) { FTopBottomSpace = n; }
+
+void TMyPEQTable::SetLabelColor(TColor c) {
+    if (c == FLabelColor) return;
+    for (QLabel* l : FTitleLabels) SetPaletteColour(l, QPalette::WindowText, c);
+    FLabelColor = c;
+    RePaint();
+}
+
+void TMyPEQTable::SetEditBackColor(TColor c) {
+    if (c == FEditBackColor) return;
+    FEditBackColor = c;
+    for (int i = 0; i < FChannelNumber; ++i) {
+        TRow& r = Row(i);
+        for (QWidget* w : std::initializer_list<QWidget*>{r.gain, r.qEdit, r.freq, r.type})
+            SetPaletteColour(w, QPalette::Base, c);
+    }
+    RePaint();
+}
+
+void TMyPEQTable::SetBypassBackColor(TColor c) {
+    if (c == FBypassBackColor) return;
+    FBypassBackColor = c;
+    for (int i = 0; i < FChannelNumber; ++i) ColourBypassButton(i, c);
+    RePaint();
+}
