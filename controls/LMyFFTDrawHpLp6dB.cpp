@@ -920,16 +920,35 @@ void LMyFFTDrawHpLp6dB::DrawOnePlot(const TPlotListMember& member) {
 
     QPainter p(&FPlotPage->Bitmap);
     FPlotPage->Apply(p);
+    // The two-pixel pen is drawn as two one-pixel strokes a pixel apart
+    // diagonally: the same pixels as a wide aliased pen, at a fraction of the
+    // stroking cost.
+    const QPen widePen = p.pen();
+    QPen thin(widePen.color(), 0);
     const int s = FPointSize;
     std::vector<QPoint> run;
     run.reserve(static_cast<size_t>(member.Count) + 1);
     auto flush = [&] {
-        if (run.size() >= 2) p.drawPolyline(run.data(), static_cast<int>(run.size()));
+        if (run.size() >= 2) {
+            p.setPen(thin);
+            p.drawPolyline(run.data(), static_cast<int>(run.size()));
+            p.translate(-1, -1);
+            p.drawPolyline(run.data(), static_cast<int>(run.size()));
+            p.translate(1, 1);
+            p.setPen(widePen);
+        }
         run.clear();
     };
+    // Linear axes are mapped inline: this loop runs for every point of
+    // every curve on each redraw.
+    const bool linX = FXAxisFormat == Linear, linY = FYAxisFormat == Linear;
+    const double dx = FXMax - FXMin, dy = FYMax - FYMin;
+    const double kx = dx == 0 ? 0 : W / dx, ky = dy == 0 ? 0 : H / dy;
     auto point = [&](int i, double& px, double& py) {
-        px = FFTScreenX(Finite(member.x[i]));
-        py = FFTScreenY(Finite(member.y[i]));
+        const double xv = Finite(member.x[static_cast<size_t>(i)]);
+        const double yv = Finite(member.y[static_cast<size_t>(i)]);
+        px = linX ? (xv - FXMin) * kx : FFTScreenX(xv);
+        py = linY ? H - (yv - FYMin) * ky : FFTScreenY(yv);
     };
     double px, py;
     point(0, px, py);
@@ -949,9 +968,6 @@ void LMyFFTDrawHpLp6dB::DrawOnePlot(const TPlotListMember& member) {
             flush();
             p.drawRect(QRect(QPoint(Pix(px - s), Pix(py - s)), QPoint(Pix(px + s) - 1, Pix(py + s) - 1)));
             run.push_back(q);
-        }
-        if (!lines && !marks) {
-            // Unknown styles draw nothing.
         }
     }
     flush();

@@ -318,7 +318,11 @@ private:
     void SetProperties();
     void Initialize();
     void CleanUp();
-    bool Shown() const { return !isHidden(); }
+    // The control's own visibility flag: true unless it was hidden
+    // explicitly (a control that was never shown still draws its pages).
+    bool Shown() const {
+        return !(testAttribute(Qt::WA_WState_ExplicitShowHide) && testAttribute(Qt::WA_WState_Hidden));
+    }
     void CopyToScreen(const TPaintPage& page);
     void EnsureScreen();
     void LayoutPages();

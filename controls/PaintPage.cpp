@@ -46,27 +46,32 @@ void TPaintPage::Apply(QPainter& p) const {
     p.setFont(CurrentFont());
 }
 
-const QFont& TPaintPage::CurrentFont() const {
+const TPaintPage::TFontEntry& TPaintPage::Entry() const {
     const TFont& f = Canvas.Font;
-    if (!FCacheValid || f.Name != FCachedKey.Name || f.Height != FCachedKey.Height || f.Bold != FCachedKey.Bold) {
-        FCachedKey = f;
-        FCachedFont = f.ToQFont();
-        FCachedHeight = -1;
-        FCacheValid = true;
-    }
-    return FCachedFont;
+    for (const TFontEntry& e : FFonts)
+        if (e.key.Name == f.Name && e.key.Height == f.Height && e.key.Bold == f.Bold) return e;
+    if (FFonts.size() >= 6) FFonts.erase(FFonts.begin());
+    TFontEntry e;
+    e.key = f;
+    e.font = f.ToQFont();
+    QFontMetrics fm(e.font);
+    e.height = fm.height();
+    e.ascent = fm.ascent();
+    FFonts.push_back(e);
+    return FFonts.back();
 }
 
+const QFont& TPaintPage::CurrentFont() const { return Entry().font; }
+
 void TPaintPage::TextOut(QPainter& p, int x, int y, const QString& text) const {
-    const QFont& f = CurrentFont();
-    if (p.font() != f) p.setFont(f);
-    QFontMetrics fm(f);
+    const TFontEntry& e = Entry();
+    if (p.font() != e.font) p.setFont(e.font);
     if (!Canvas.TransparentText) {
-        p.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToQColor(Canvas.BrushColor));
+        p.fillRect(QRect(x, y, QFontMetrics(e.font).horizontalAdvance(text), e.height), ToQColor(Canvas.BrushColor));
     }
     QPen keep = p.pen();
     p.setPen(ToQColor(Canvas.Font.Color));
-    p.drawText(x, y + fm.ascent(), text);
+    p.drawText(x, y + e.ascent, text);
     p.setPen(keep);
 }
 
@@ -74,8 +79,4 @@ int TPaintPage::TextWidth(const QString& text) const {
     return QFontMetrics(CurrentFont()).horizontalAdvance(text);
 }
 
-int TPaintPage::TextHeight(const QString&) const {
-    CurrentFont();
-    if (FCachedHeight < 0) FCachedHeight = QFontMetrics(FCachedFont).height();
-    return FCachedHeight;
-}
+int TPaintPage::TextHeight(const QString&) const { return Entry().height; }

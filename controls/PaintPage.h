@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QFont>
+#include <vector>
 
 #include "controls/PlotTypes.h"
 
@@ -61,8 +62,13 @@ public:
     const QFont& CurrentFont() const;
 
 private:
-    mutable TFont FCachedKey;
-    mutable QFont FCachedFont;
-    mutable int FCachedHeight = -1;
-    mutable bool FCacheValid = false;
+    // A few recently used fonts with their metrics: the marker labels and
+    // read-outs switch sizes for every marker.
+    struct TFontEntry {
+        TFont key;
+        QFont font;
+        int height = 0, ascent = 0;
+    };
+    const TFontEntry& Entry() const;
+    mutable std::vector<TFontEntry> FFonts;
 };
