@@ -1139,7 +1139,10 @@ QPainterPath LMyFFTDrawHpLp6dB::FillPath(const double* curve, int n, QPainterPat
     std::vector<QPointF> pts(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double sx = dx == 0 ? 0 : W * (i - FXMin) / dx;
-        const double sy = dy == 0 ? H : H - H * (Finite(curve[i]) - FYMin) / dy;
+        double sy = dy == 0 ? H : H - H * (Finite(curve[i]) - FYMin) / dy;
+        // Points far above or below the page are held a few page heights
+        // away: the visible part stays the same, the rasterizer's work small.
+        sy = std::clamp(sy, -10.0 * H, 11.0 * H);
         pts[i] = QPointF(Pix(sx), Pix(sy));
     }
     QPainterPath path;
@@ -1201,14 +1204,13 @@ void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing)
         // keep the runs of equal coverage.
         QPainterPath outline;
         QPainterPath path = FillPath(curve, n, &outline);
-        QImage pen(W, H, QImage::Format_Grayscale8), brush(W, H, QImage::Format_Grayscale8);
+        QImage pen(W, H, QImage::Format_RGB32), brush(W, H, QImage::Format_RGB32);
         pen.fill(0);
         brush.fill(0);
         {
             QPainter p(&pen);
             p.setRenderHint(QPainter::Antialiasing, false);
-            QPen qp(Qt::white);
-            qp.setWidthF(1.0);
+            QPen qp(Qt::white, 0);  // one pixel wide
             p.strokePath(strokeClosing ? path : outline, qp);
         }
         {
@@ -1218,13 +1220,13 @@ void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing)
         }
         c.spans.clear();
         for (int y = 0; y < H; ++y) {
-            const uchar* a = pen.constScanLine(y);
-            const uchar* b = brush.constScanLine(y);
+            const QRgb* a = reinterpret_cast<const QRgb*>(pen.constScanLine(y));
+            const QRgb* b = reinterpret_cast<const QRgb*>(brush.constScanLine(y));
             int x = 0;
             while (x < W) {
-                const int cnt = (a[x] ? 1 : 0) + (b[x] ? 1 : 0);
+                const int cnt = ((a[x] & 0xFFFFFFu) ? 1 : 0) + ((b[x] & 0xFFFFFFu) ? 1 : 0);
                 int e = x + 1;
-                while (e < W && (a[e] ? 1 : 0) + (b[e] ? 1 : 0) == cnt) ++e;
+                while (e < W && ((a[e] & 0xFFFFFFu) ? 1 : 0) + ((b[e] & 0xFFFFFFu) ? 1 : 0) == cnt) ++e;
                 if (cnt) c.spans.push_back({y, x, e, cnt});
                 x = e;
             }
