@@ -50,7 +50,11 @@ double ReadTypedNumber(const std::string& s) {
         }
     }
     if (!any) return 0.0;
-    if (digits[0] == '.') digits.insert(0, "0");
+    if (digits[0] == '.') {
+        std::string lead(1, '0');
+        lead += digits;
+        digits.swap(lead);
+    }
     double v = 0.0;
     auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
     if (r.ec == std::errc::result_out_of_range) v = nonZeroInt ? DBL_MAX : 0.0;
