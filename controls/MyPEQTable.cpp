@@ -120,7 +120,23 @@ TMyPEQTable::TMyPEQTable(QWidget* owner, int typeCount) : QGroupBox(owner), FTyp
     }
 }
 
-TMyPEQTable::~TMyPEQTable() = default;
+TMyPEQTable::~TMyPEQTable() {
+    // The row controls outlive this part of the table (their parent deletes
+    // them later): nothing they do from now on may reach the table.
+    OnChange = nullptr;
+    OnEditMouseDown = nullptr;
+    OnPeqTypeMouseWheel = nullptr;
+    for (TRow& r : FRows) {
+        for (TBandValueEdit* e : {r.freq, r.qEdit, r.gain}) {
+            e->OnEnter = nullptr;
+            e->OnExit = nullptr;
+            e->OnMouseDown = nullptr;
+        }
+        r.type->removeEventFilter(this);
+        r.type->disconnect(this);
+        r.bypass->disconnect(this);
+    }
+}
 
 void TMyPEQTable::Finish() {
     for (int i = 0; i < MaxRows; ++i) {
