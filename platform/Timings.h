@@ -21,6 +21,10 @@ struct Timings {
   int workerStopWaitMs = 5000;
   // Display
   int levelPollMs = 300;
+  // Lock dialogs
+  int lockCloseMs = 100;           // lock sent -> disconnect timer started
+  int unlockCheckMs = 100;         // unlock verdict check tick (31 ticks, then time-out)
+  int unlockCmdMs = 100;           // accepted password -> preset table request
 };
 
 // The process-wide instance.

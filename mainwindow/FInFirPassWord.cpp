@@ -1,0 +1,74 @@
+#include "mainwindow/FInFirPassWord.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "mainwindow/FormShow.h"
+#include "mainwindow/PasswordEdit.h"
+
+TfmInFirPassWord::TfmInFirPassWord(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName("fmInFirPassWord");
+  setWindowTitle("Input FIR Setting");
+  lbInFirPassword = new QLabel("Input FIR Password", this);
+  lbInFirPassword->setObjectName("lbInFirPassword");
+  edName = lockui::MakePasswordEdit(this, true);
+  edName->setText("****");
+  btnOK = new QPushButton("OK", this);
+  btnOK->setObjectName("btnOK");
+  btnOK->setAutoDefault(false);
+  bnCancel = new QPushButton("Cancel", this);
+  bnCancel->setObjectName("bnCancel");
+  bnCancel->setAutoDefault(false);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(lbInFirPassword);
+  row->addWidget(edName, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btnOK);
+  buttons->addWidget(bnCancel);
+  auto* box = new QVBoxLayout(this);
+  box->addLayout(row);
+  box->addLayout(buttons);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(btnOK, &QPushButton::clicked, this, &TfmInFirPassWord::btnOKClick);
+  connect(bnCancel, &QPushButton::clicked, this, &TfmInFirPassWord::bnCancelClick);
+  lockui::ClickOnEnter(edName, btnOK);
+}
+
+void TfmInFirPassWord::FormShow() {
+  if (langText_) {
+    setWindowTitle(langText_("SID_IN_FIR_TITLE"));
+    lbInFirPassword->setText(langText_("SID_IN_FIR_PASSWORD"));
+    btnOK->setText(langText_("SID_EXIT_OK"));
+    bnCancel->setText(langText_("SID_EXIT_CANCEL"));
+  }
+  lockui::ResetEdit(edName, "****");
+}
+
+void TfmInFirPassWord::btnOKClick() {
+  if (edName->text() == QLatin1String(kInputFirAccessCode)) {
+    if (host_.showInputFirOptions) host_.showInputFirOptions();
+    if (host_.hideInFirItem) host_.hideInFirItem();
+    close();
+  } else if (host_.showInformation) {
+    host_.showInformation("Password Error!!");
+  }
+}
+
+void TfmInFirPassWord::bnCancelClick() { close(); }
+
+void TfmInFirPassWord::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) {
+    FormShow();
+    forms::CentreOnScreen(this);
+  }
+  QDialog::showEvent(e);
+}

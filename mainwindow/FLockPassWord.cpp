@@ -1,0 +1,160 @@
+#include "mainwindow/FLockPassWord.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <span>
+
+#include "device/Commands.h"
+#include "mainwindow/FormShow.h"
+#include "mainwindow/PasswordEdit.h"
+#include "platform/Notifier.h"
+#include "platform/Timings.h"
+
+namespace {
+constexpr char kMasked[] = "****";
+}
+
+TfmLockPassWord::TfmLockPassWord(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName("fmLockPassWord");
+  setWindowTitle("UnLock Setting");
+  lblLockPassword = new QLabel("UnLock Password", this);
+  lblLockPassword->setObjectName("lblLockPassword");
+  edName = lockui::MakePasswordEdit(this, true);
+  edName->setText(kMasked);
+  btnOK = new QPushButton("OK", this);
+  btnOK->setObjectName("btnOK");
+  btnOK->setAutoDefault(false);
+  bnCancel = new QPushButton("Cancel", this);
+  bnCancel->setObjectName("bnCancel");
+  bnCancel->setAutoDefault(false);
+  tmCheck = new QTimer(this);
+  tmCheck->setObjectName("tmCheck");
+  tmCmd = new QTimer(this);
+  tmCmd->setObjectName("tmCmd");
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(lblLockPassword);
+  row->addWidget(edName, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btnOK);
+  buttons->addWidget(bnCancel);
+  auto* box = new QVBoxLayout(this);
+  box->addLayout(row);
+  box->addLayout(buttons);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(btnOK, &QPushButton::clicked, this, &TfmLockPassWord::RzBmpButton1Click);
+  connect(bnCancel, &QPushButton::clicked, this, &TfmLockPassWord::bnCancelClick);
+  connect(tmCheck, &QTimer::timeout, this, &TfmLockPassWord::tmCheckTimer);
+  connect(tmCmd, &QTimer::timeout, this, &TfmLockPassWord::tmCmdTimer);
+  lockui::ClickOnEnter(edName, btnOK);
+}
+
+bool TfmLockPassWord::ShowPrompt() {
+  if (isVisible()) return false;
+  forms::ShowModal(this);
+  return true;
+}
+
+void TfmLockPassWord::FormShow() {
+  if (langText_) {
+    setWindowTitle(langText_("SID_UNLOCK_TITLE"));
+    lblLockPassword->setText(langText_("SID_UNLOCK_PASSWORD"));
+    btnOK->setText(langText_("SID_EXIT_OK"));
+    bnCancel->setText(langText_("SID_EXIT_CANCEL"));
+  }
+  lockui::ResetEdit(edName, kMasked);
+}
+
+void TfmLockPassWord::RzBmpButton1Click() {
+  if (host_.sendCommand) {
+    const std::uint8_t id = host_.deviceId ? host_.deviceId() : 1;
+    const QByteArray pw = lockui::PasswordBytes(edName->text());
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(pw.constData()),
+                                 static_cast<std::size_t>(pw.size()));
+    host_.sendCommand(CM_MCS_PASS_SUBMIT(id, bytes), false);
+  }
+  FCheckCount = 0;
+  FVerdict = kVerdictWaiting;
+  if (!tmCheck->isActive()) tmCheck->start(platform::timings().unlockCheckMs);
+}
+
+void TfmLockPassWord::tmCheckTimer() {
+  ++FCheckCount;
+  tmCheck->stop();
+  switch (FVerdict) {
+    case kVerdictWrong:
+      platform::notifier().information(this, "Information", "Password Error!!");
+      lockui::ResetEdit(edName, kMasked);
+      break;
+    case kVerdictUnlocked:
+      if (!tmCmd->isActive()) tmCmd->start(platform::timings().unlockCmdMs);
+      break;
+    case kVerdictWaiting:
+      if (FCheckCount <= kCheckTicks) {
+        tmCheck->start(platform::timings().unlockCheckMs);
+      } else {
+        // The dialog closes at once: the message belongs to the main window.
+        platform::notifier().information(parentWidget(), QGuiApplication::applicationDisplayName(),
+                                         "Check Time Out!");
+        bnCancel->click();
+      }
+      break;
+    default:  // a verdict the device does not give: wait for another try
+      break;
+  }
+}
+
+void TfmLockPassWord::tmCmdTimer() {
+  tmCmd->stop();
+  if (host_.sendCommand) {
+    const std::uint8_t id = host_.deviceId ? host_.deviceId() : 1;
+    host_.sendCommand(CM_MCS_CMD(id, MCS_PRESET_TABLE), true);
+  }
+  closing_ = true;
+  done(QDialog::Accepted);
+  closing_ = false;
+}
+
+void TfmLockPassWord::bnCancelClick() {
+  if (host_.sendCommand) {
+    const std::uint8_t id = host_.deviceId ? host_.deviceId() : 1;
+    host_.sendCommand(CM_MCS_CMD(id, MCS_DISCONNECT), false);
+  }
+  if (host_.startDisconnect) host_.startDisconnect();
+  closing_ = true;
+  done(QDialog::Rejected);
+  closing_ = false;
+}
+
+void TfmLockPassWord::reject() {
+  if (!closing_) bnCancelClick();
+}
+
+void TfmLockPassWord::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) {
+    FormShow();
+    forms::CentreOnScreen(this);
+  }
+  QDialog::showEvent(e);
+}
+
+void TfmLockPassWord::hideEvent(QHideEvent* e) {
+  // A closed prompt neither checks nor continues: a late tick would time out
+  // or request the preset table after the connection was given up.
+  if (!e->spontaneous()) {
+    tmCheck->stop();
+    tmCmd->stop();
+  }
+  QDialog::hideEvent(e);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The lock setup dialog: locks the device with a 4-character password (the
+// fixed lock password is pre-filled) and then ends the connection. OK sends
+// the lock command and the disconnect command (both appended); 100 ms later
+// the main window's disconnect timer is started and the dialog closes. The
+// dialog waits for no answer of the device.
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+
+#include "mainwindow/LangTable.h"
+
+class LCmd;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The fixed device lock password.
+inline constexpr char kDeviceLockPassword[] = "5093";
+
+// What the lock setup dialog needs of the main window.
+struct LockSetupHost {
+  std::function<std::uint8_t()> deviceId;
+  // Frames and posts a command on the open link (sends nothing offline).
+  std::function<void(const LCmd& cmd, bool replace)> sendCommand;
+  // Enables the main window's disconnect timer (closes the link, goes offline).
+  std::function<void()> startDisconnect;
+};
+
+class TfmLockSetup : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfmLockSetup(QWidget* parent = nullptr);
+
+  void SetLangText(LangTextFn fn) { langText_ = std::move(fn); }
+  void SetHost(LockSetupHost host) { host_ = std::move(host); }
+
+  void FormShow();
+  void btnOKClick();
+  void tmCloseTimer();
+  void btnExitClick();
+
+  QLabel* lblLockPassword;
+  QLineEdit* edName;
+  QPushButton* btnOK;
+  QPushButton* btnExit;
+  QTimer* tmClose;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  LangTextFn langText_;
+  LockSetupHost host_;
+};
