@@ -7,7 +7,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 
 jobs="${JOBS:-$(nproc)}"
-configs="${DSP_TEST_CONFIGS:-release asan}"
+configs="${DSP_TEST_CONFIGS:-release asan tsan}"
+# ThreadSanitizer builds and runs only the link tests (label "link").
+tsan_targets="test_device_link_core test_device_links"
 
 configure() {  # dir, extra cmake args...
   local dir="$1"; shift
@@ -32,15 +34,24 @@ for cfg in $configs; do
   case "$cfg" in
     release) configure release -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
     asan)    configure asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDSP_SANITIZE=ON -DDSP_BUILD_BENCH=OFF ;;
+    tsan)    configure tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDSP_TSAN=ON -DDSP_BUILD_BENCH=OFF ;;
     *) echo "unknown configuration $cfg" >&2; exit 2 ;;
   esac
   echo "== build ($cfg)"
-  cmake --build "$root/build/$cfg" -j "$jobs"
+  if [ "$cfg" = tsan ]; then
+    # shellcheck disable=SC2086
+    cmake --build "$root/build/$cfg" -j "$jobs" --target $tsan_targets
+  else
+    cmake --build "$root/build/$cfg" -j "$jobs"
+  fi
   echo "== test ($cfg)"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
-  if ! run_isolated ctest --test-dir "$root/build/$cfg" --output-on-failure -j "$jobs"; then
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+  label=()
+  [ "$cfg" = tsan ] && label=(-L link)
+  if ! run_isolated ctest --test-dir "$root/build/$cfg" "${label[@]}" --output-on-failure -j "$jobs"; then
     status=1
   fi
 done
