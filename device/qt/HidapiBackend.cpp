@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <hidapi/hidapi.h>
@@ -109,11 +110,14 @@ std::shared_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info) {
       }
       const int err = errno;
       const std::string msg = narrow(hid_error(h));
-      const bool removed = err == ENODEV || err == EIO || err == ENOENT;
+      struct stat st;
+      const bool removed = err == ENODEV || err == ENOENT || ::stat(raw->info_.path.c_str(), &st) != 0;
       QMetaObject::invokeMethod(self.data(), [self, weak, raw, msg, removed] {
         if (self && !weak.expired()) self->onReadFailed(raw, msg, removed);
       }, Qt::QueuedConnection);
-      return;  // stop reading after a failure
+      if (removed) return;  // the device is gone
+      // Keep reading: the connection goes on after a read error.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   });
   opened_.push_back(d);

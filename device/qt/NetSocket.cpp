@@ -3,10 +3,13 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
+#include <cerrno>
+#include <sys/socket.h>
 
 NetSocket::NetSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this)) {
   connect(socket_, &QTcpSocket::readyRead, this, [this] { OnReadyRead(); });
   connect(socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {
+    SetSendFd(s == QAbstractSocket::ConnectedState ? static_cast<int>(socket_->socketDescriptor()) : -1);
     if (!onStatus) return;
     if (s == QAbstractSocket::ConnectingState) onStatus(QStringLiteral("Network Connecting"));
     if (s == QAbstractSocket::ConnectedState)
@@ -17,7 +20,15 @@ NetSocket::NetSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(
   connect(socket_, &QTcpSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
 }
 
-NetSocket::~NetSocket() { socket_->abort(); }
+NetSocket::~NetSocket() {
+  SetSendFd(-1);
+  socket_->abort();
+}
+
+void NetSocket::SetSendFd(int fd) {
+  std::lock_guard g(sendLock_);
+  sendFd_ = fd;
+}
 
 bool NetSocket::SetAddress(const QString& text, std::uint16_t port) {
   const QStringList parts = text.trimmed().split(QLatin1Char('.'));
@@ -45,12 +56,31 @@ void NetSocket::Open() {
   socket_->connectToHost(QHostAddress(address_), port_);
 }
 
-void NetSocket::Deactivate() { socket_->abort(); }
+void NetSocket::Deactivate() {
+  SetSendFd(-1);
+  socket_->abort();
+}
 
 bool NetSocket::IsConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
 
 void NetSocket::WriteLinkFrame(LinkCore& link, std::span<const std::uint8_t> frame) {
-  // The socket belongs to the main thread; the worker does not wait for it.
+  {
+    // The kernel socket takes a whole small frame at once; Qt's own write
+    // buffer stays empty, so nothing overtakes anything.
+    std::lock_guard g(sendLock_);
+    if (sendFd_ >= 0) {
+      ssize_t n;
+      do {
+        n = ::send(sendFd_, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      } while (n < 0 && errno == EINTR);
+      if (n == static_cast<ssize_t>(frame.size())) {
+        if (link.TrafficWanted()) link.PostTraffic("NET W " + hexBytes(frame));
+        return;
+      }
+      if (n > 0) frame = frame.subspan(static_cast<std::size_t>(n));
+    }
+  }
+  // Not connected, or the socket is full: the main thread writes the rest.
   QPointer<NetSocket> self(this);
   link.Dispatcher().runOnMain(link.Generation(), [self, f = ByteSeq(frame.begin(), frame.end())] {
     if (self) self->SendOnMain(f);
@@ -58,8 +88,10 @@ void NetSocket::WriteLinkFrame(LinkCore& link, std::span<const std::uint8_t> fra
 }
 
 void NetSocket::SendOnMain(const ByteSeq& f) {
-  if (socket_->state() == QAbstractSocket::ConnectedState)
+  if (socket_->state() == QAbstractSocket::ConnectedState) {
     socket_->write(reinterpret_cast<const char*>(f.data()), static_cast<qint64>(f.size()));
+    socket_->flush();  // out now, not at the next turn of the event loop
+  }
   if (link_ && link_->TrafficWanted()) link_->PostTraffic("NET W " + hexBytes(f));
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "device/LinkCore.h"
 
@@ -42,12 +43,20 @@ class NetSocket : public QObject, public LinkWriter {
   // Progress for the scan dialog's status line.
   std::function<void(const QString& status)> onStatus;
 
-  // LinkWriter (worker thread): the write is handed to the main thread.
+  // LinkWriter (worker thread): sent on the connected socket at once; when
+  // the socket cannot take it, handed to the main thread.
   void WriteLinkFrame(LinkCore& link, std::span<const std::uint8_t> frame) override;
 
  private:
   void OnReadyRead();
   void SendOnMain(const ByteSeq& frame);
+  void SetSendFd(int fd);
+
+  // The connected socket's descriptor for the worker's direct send, -1 when
+  // not connected. The main thread changes it only under sendLock_, so a
+  // worker never sends on a descriptor that is being closed.
+  std::mutex sendLock_;
+  int sendFd_ = -1;
 
   QTcpSocket* socket_ = nullptr;
   std::uint32_t address_ = 0;

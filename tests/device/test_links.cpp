@@ -305,6 +305,26 @@ TEST_P(LinkE2E, TrafficLinesWhileTheMonitorIsOpen) {
   EXPECT_EQ(mon.hbHidData->count(), 0);
 }
 
+// TCP: bytes that arrive while no link exists are dropped, not kept for the
+// next link; a short read is assembled like any other.
+TEST_P(LinkE2E, NetDataWithoutALinkIsDropped) {
+  if (GetParam() != Medium::Tcp) GTEST_SKIP() << "TCP only";
+  openLink();
+  link->Post(cmd(0x12), true);
+  ASSERT_TRUE(pumpUntil([&] { return frames.size() == 1; }));
+  sock->SetLink(nullptr);
+  dev().sendRaw(reply(0x14, {9}));
+  pumpFor(50ms);
+  sock->SetLink(link.get());
+  dev().setSplit(true);
+  dev().setSplitGap(0ms);
+  link->Post(cmd(0x12), true);
+  ASSERT_TRUE(pumpUntil([&] { return frames.size() == 2; }));
+  pumpFor(20ms);
+  EXPECT_EQ(frames, (std::vector<ByteSeq>{reply(0x01), reply(0x01)}));
+  EXPECT_EQ(dev().commandCount(), 2u) << "a short read resends nothing";
+}
+
 INSTANTIATE_TEST_SUITE_P(Media, LinkE2E, ::testing::Values(Medium::Tcp, Medium::Pty, Medium::Hid),
                          [](const auto& info) {
                            switch (info.param) {
@@ -336,6 +356,25 @@ TEST(SerialLink, PendingResendIsNotCounted) {
   EXPECT_EQ(em.device().commandCount(), 3u);
   EXPECT_EQ(events[0], 0);
   EXPECT_FALSE(LCommProc(disp).Open(em.ptyPath(), 300)) << "rate out of range";
+}
+
+// The terminal going away ends the worker with LinkError 1.
+TEST(SerialLink, HangUpEndsTheWorker) {
+  emu::Emulator em;
+  ASSERT_TRUE(em.startPty());
+  LinkDispatcherQt disp;
+  std::vector<int> events;
+  disp.onLinkEvent = [&](int code, std::uint8_t) { events.push_back(code); };
+  LCommProc link(disp);
+  ASSERT_TRUE(link.Open(em.ptyPath()));
+  em.device().setHangUpOnNextCommand(true);
+  link.Post(cmd(0x10), true);
+  ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
+  EXPECT_EQ(events, std::vector<int>{1});
+  EXPECT_TRUE(pumpUntil([&] { return !link.IsOpen(); }));
+  link.Post(cmd(0x10), true);  // does nothing
+  pumpFor(20ms);
+  EXPECT_EQ(em.device().commandCount(), 1u);
 }
 
 TEST(SerialLink, PortThatCannotOpen) {
