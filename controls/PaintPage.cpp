@@ -71,7 +71,18 @@ void TPaintPage::TextOut(QPainter& p, int x, int y, const QString& text) const {
     }
     QPen keep = p.pen();
     p.setPen(ToQColor(Canvas.Font.Color));
-    p.drawText(x, y + e.ascent, text);
+    const QString key = e.key.Name + QLatin1Char('\x1f') + QString::number(e.key.Height) +
+                        (e.key.Bold ? QLatin1Char('b') : QLatin1Char('n')) + text;
+    auto it = FTexts.find(key);
+    if (it == FTexts.end()) {
+        if (FTexts.size() > 512) FTexts.clear();
+        QStaticText st(text);
+        st.setTextFormat(Qt::PlainText);
+        st.setPerformanceHint(QStaticText::AggressiveCaching);
+        st.prepare(QTransform(), e.font);
+        it = FTexts.insert(key, st);
+    }
+    p.drawStaticText(QPointF(x, y), it.value());
     p.setPen(keep);
 }
 

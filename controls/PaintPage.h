@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QRect>
 #include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <vector>
 
 #include "controls/PlotTypes.h"
@@ -71,4 +73,7 @@ private:
     };
     const TFontEntry& Entry() const;
     mutable std::vector<TFontEntry> FFonts;
+    // Laid-out texts by font and text: the marker labels and read-outs are
+    // drawn again on every update with the same texts.
+    mutable QHash<QString, QStaticText> FTexts;
 };
