@@ -104,7 +104,8 @@ std::shared_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info) {
         // hidraw delivers the data without a report ID for devices that use none.
         std::vector<std::uint8_t> data(buf, buf + n);
         QMetaObject::invokeMethod(self.data(), [self, weak, raw, data = std::move(data)]() mutable {
-          if (self && !weak.expired()) self->onReport(raw, 0, std::move(data));
+          const auto keep = weak.lock();  // alive for the whole call
+          if (self && keep) self->onReport(raw, 0, std::move(data));
         }, Qt::QueuedConnection);
         continue;
       }
@@ -113,7 +114,8 @@ std::shared_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info) {
       struct stat st;
       const bool removed = err == ENODEV || err == ENOENT || ::stat(raw->info_.path.c_str(), &st) != 0;
       QMetaObject::invokeMethod(self.data(), [self, weak, raw, msg, removed] {
-        if (self && !weak.expired()) self->onReadFailed(raw, msg, removed);
+        const auto keep = weak.lock();
+        if (self && keep) self->onReadFailed(raw, msg, removed);
       }, Qt::QueuedConnection);
       if (removed) return;  // the device is gone
       // Keep reading: the connection goes on after a read error.

@@ -325,3 +325,28 @@ TEST_F(LinkCoreTest, PostOnAClosedLinkDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WaitSet, LowestSignalledIndexFirstEachConsumedOnce) {
+  links::Event a, b, c;
+  c.signal();
+  b.signal();
+  using W = links::Waitable;
+  EXPECT_EQ(links::waitAny({W::event(a), W::event(b), W::event(c)}, 0), 1);
+  EXPECT_EQ(links::waitAny({W::event(a), W::event(b), W::event(c)}, 0), 2);
+  EXPECT_EQ(links::waitAny({W::event(a), W::event(b), W::event(c)}, 20), links::kWaitTimeout);
+}
+
+TEST(TrafficText, FirstFrameExtentNeverPastTheData) {
+  ByteSeq report(64, 0);
+  report[4] = 1;
+  EXPECT_EQ(firstFrameExtent(report), 9u);
+  report[4] = 200;
+  EXPECT_EQ(firstFrameExtent(report), 64u);
+  EXPECT_EQ(firstFrameExtent(ByteSeq{0x10, 0x02, 0x01}), 3u);
+  EXPECT_EQ(firstFrameExtent(ByteSeq{}), 0u);
+  EXPECT_EQ(hexBytes(ByteSeq{0x00, 0xAB, 0x10}), "00 AB 10 ");
+}
+
+}  // namespace
