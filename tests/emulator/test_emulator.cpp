@@ -2,6 +2,7 @@
 // pseudo-terminal, and its frame checks and setters through the core.
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/Handlers.h"
+#include "device/ParameterBlock.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -442,6 +443,15 @@ TEST(EmulatorSetters, StartFromTheDefaultBlock) {
   EXPECT_EQ(emu::get16(b, emu::block::recordOffset(3) + emu::block::out::kRoute), 0x0002);
   EXPECT_EQ(emu::get16(b, emu::block::recordOffset(2) + emu::block::out::kLimit), 15);
   EXPECT_EQ(emu::get16(b, emu::block::recordOffset(0) + emu::block::in::kPeq + 6 * 13 + 2), 290);
+}
+
+// The two sides keep their own tables; their power-on images must agree.
+TEST(EmulatorSetters, DefaultBlockMatchesTheEditorsDefaultImage) {
+  const emu::Block mine = emu::Device::defaultParams();
+  const auto editor = ::block::bytes(::block::defaults());
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    EXPECT_EQ(int(mine[i]), int(editor[i])) << "offset " << i;
+  }
 }
 
 TEST(EmulatorSetters, StoreWhereTheDeviceKeepsThem) {
