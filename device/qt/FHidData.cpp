@@ -29,7 +29,7 @@ void TfmHidData::Attach(LinkDispatcherBase& d) {
 
 void TfmHidData::AddLine(LinkKind, const std::string& line) {
   if (!isVisible()) return;
-  if (hbHidData->count() >= kMaxLines) delete hbHidData->takeItem(0);
+  while (hbHidData->count() >= maxLines_) delete hbHidData->takeItem(0);
   hbHidData->addItem(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
   hbHidData->setCurrentRow(hbHidData->count() - 1);
 }

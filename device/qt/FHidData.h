@@ -25,6 +25,8 @@ class TfmHidData : public QWidget {
   // Appends a line when the window is shown and selects it.
   void AddLine(LinkKind kind, const std::string& line);
   void bnClearClick();
+  void SetMaxLines(int n) { maxLines_ = n > 0 ? n : 1; }
+  int MaxLines() const { return maxLines_; }
 
   QListWidget* hbHidData = nullptr;
   QPushButton* bnClear = nullptr;
@@ -35,4 +37,5 @@ class TfmHidData : public QWidget {
 
  private:
   LinkDispatcherBase* dispatcher_ = nullptr;
+  int maxLines_ = kMaxLines;
 };

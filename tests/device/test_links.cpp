@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QThread>
 #include <chrono>
 #include <memory>
@@ -397,6 +398,21 @@ TEST(NetSocketAddress, NumericIpv4Only) {
   EXPECT_EQ(s.Port(), NetSocket::kDefaultPort);
   s.Open();  // no candidate: nothing happens
   EXPECT_FALSE(s.IsConnected());
+}
+
+TEST(TrafficMonitor, KeepsTheNewestLines) {
+  TfmHidData mon;
+  EXPECT_EQ(mon.windowTitle(), QStringLiteral("Hid Data"));
+  EXPECT_EQ(mon.bnClear->text(), QStringLiteral("Clear"));
+  mon.AddLine(LinkKind::Usb, "hidden");
+  EXPECT_EQ(mon.hbHidData->count(), 0);
+  mon.show();
+  EXPECT_EQ(mon.MaxLines(), TfmHidData::kMaxLines);
+  mon.SetMaxLines(50);
+  for (int i = 0; i < 55; ++i) mon.AddLine(LinkKind::Net, std::to_string(i));
+  EXPECT_EQ(mon.hbHidData->count(), 50);
+  EXPECT_EQ(mon.hbHidData->item(0)->text(), QStringLiteral("5"));
+  EXPECT_EQ(mon.hbHidData->currentRow(), 49);
 }
 
 // The main window's half of the USB link.
