@@ -287,4 +287,38 @@ void ImageBox::paintEvent(QPaintEvent*) {
   p.drawPath(path);
 }
 
+// ---- RzMeter ---------------------------------------------------------------
+
+RzMeter::RzMeter(QWidget* parent) : QWidget(parent) {}
+
+void RzMeter::setValue(int v) {
+  v = std::clamp(v, 0, m_max);
+  if (v == m_value) return;
+  m_value = v;
+  update();
+}
+
+void RzMeter::setMaximum(int m) {
+  m_max = std::max(1, m);
+  m_value = std::min(m_value, m_max);
+  update();
+}
+
+void RzMeter::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(10, 12, 15));
+  const double segH = double(height() - 2) / m_max;
+  for (int i = 0; i < m_max; ++i) {
+    QRectF r(1, 1 + i * segH, width() - 2, segH - 1);
+    p.fillRect(r, i < m_value ? QColor(235, 50, 40) : QColor(58, 22, 22));
+  }
+}
+
+// ---- PaintBox --------------------------------------------------------------
+
+void PaintBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (onPaint) onPaint(p);
+}
+
 }  // namespace platform

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QVector>
 #include <QWidget>
+#include <functional>
+
+class QPainter;
 
 namespace platform {
 
@@ -152,6 +155,35 @@ class ImageBox : public QWidget {
 
  private:
   Look m_look;
+};
+
+// A meter of Max segments filled from the top down (gain reduction).
+class RzMeter : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RzMeter(QWidget* parent = nullptr);
+  int value() const { return m_value; }
+  void setValue(int v);
+  int maximum() const { return m_max; }
+  void setMaximum(int m);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  int m_value = 0;
+  int m_max = 9;
+};
+
+// A paint area whose owner draws on it (the paint handler is a function).
+class PaintBox : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PaintBox(QWidget* parent = nullptr) : QWidget(parent) {}
+  std::function<void(QPainter&)> onPaint;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
 };
 
 }  // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+// The channel name window. For now a plain window with a Close button; its
+// controls and behaviour come with the work on this window.
+#include <QDialog>
+
+class TfmChannelName : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfmChannelName(QWidget* parent = nullptr);
+};

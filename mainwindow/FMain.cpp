@@ -1,0 +1,211 @@
+// The main window's shell: construction, start-up defaults, close path and
+// message routing.
+#include "mainwindow/FMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+
+#include "mainwindow/FExit.h"
+#include "mainwindow/FMainStyle.h"
+#include "mainwindow/FormShow.h"
+#include "mainwindow/LangTable.h"
+#include "mainwindow/Forms.h"
+#include "platform/Application.h"
+#include "platform/Endpoints.h"
+#include "platform/Widgets.h"
+
+QEvent::Type TMessageEvent::type() {
+  static const QEvent::Type t = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return t;
+}
+
+TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner) {
+  setObjectName("fmMain");
+  setProperty("Tag", 0);
+  FTexts = std::make_unique<LangTexts>();
+  BuildMenu();
+  BuildTimers();
+  BuildFrame();
+  ApplyMainStyle(this);
+  FitClient();
+
+  // Events of the shell. The handlers of the other subsystems are connected
+  // where they are defined.
+  if (auto* t = Find<QTimer>("tmStartConnect"))
+    connect(t, &QTimer::timeout, this, platform::guard([this] { tmStartConnectTimer(); }));
+  if (auto* b = Find<platform::BmpButton>("rzbMenuLink"))
+    connect(b, &QAbstractButton::clicked, this, platform::guard([this] { rzbMenuLinkClick(); }));
+  if (auto* a = Find<QAction>("Exit"))
+    connect(a, &QAction::triggered, this, [this] {
+      if (AppForms* f = appForms(); f && f->fmExit) forms::ShowModal(f->fmExit);
+    });
+}
+
+TfmMain::~TfmMain() = default;
+
+QSize TfmMain::OuterSize() const { return frameGeometry().size(); }
+
+void TfmMain::FormCreate() {
+  // 1. Caption and hint.
+  setWindowTitle(QString(kProgramTitle) + " " + kProgramVersion);
+  setProperty("Hint", QString(kProgramTitle));
+  // 2. Device ID.
+  SetDeviceId(1);
+  // 3. Start values.
+  FDragIndex = -1;
+  FLastDragIndex = -1;
+  FCurrentPage = 10;
+  FGateChannel = 0;
+  FCompChannel = 2;
+  FLimitChannel = 2;
+  // 4. The first channel page and the Gain parameters exist visibly.
+  if (auto* g = Find<QWidget>("rzgFftInA")) g->setVisible(true);
+  if (auto* g = Find<QWidget>("rzgParamGain")) g->setVisible(true);
+  // 5. Design size, centred on the screen.
+  resize(1125, 727);
+  if (QScreen* sc = QGuiApplication::primaryScreen()) {
+    const QRect a = sc->availableGeometry();
+    move(a.center() - QPoint(1125 / 2, 727 / 2));
+  }
+  if (auto* p = Find<QWidget>("rzgPreset")) p->move(p->x(), 626);
+  FExtraHeight = 0;
+  // 6. The response plots' wrappers.
+  CreatePlots();
+  FDragIndex = -1;
+  // 7. Language.
+  FLanguage = "English";
+  for (auto [name, on] : {std::pair{"ChineseSimplified", false}, {"ChineseTraditional", false},
+                          {"English", true}})
+    if (auto* a = Find<QAction>(name)) {
+      a->setChecked(on);
+      a->setProperty("ticked", on);
+    }
+  ApplyLanguage();
+  // 8. DSP load hold and FIR defaults: a unit impulse in every channel.
+  FDspOverloadHold = 0;
+  FUnitImpulse[0] = 1.0f;
+  for (int ch = 0; ch < 8; ++ch) {
+    FFirCoeffs[ch][0] = 1.0f;
+    FFirCount[ch] = ch < 2 ? 2048 : 512;
+  }
+  // 9. Start-up points of the transfer curves.
+  if (auto* ip = Find<platform::XYPlot>("ipComp")) {
+    for (auto [x, y] : {std::pair{20.0, 20.0}, {-10.0, -10.0}, {-10.0, -10.0}, {-100.0, -100.0}})
+      ip->addPoint(0, x, y);
+    ip->addPoint(1, 19.8, 20.4);
+  }
+  if (auto* ip = Find<platform::XYPlot>("ipGate")) {
+    for (auto [x, y] : {std::pair{20.0, 20.0}, {-90.0, -90.0}, {-90.0, -100.0}})
+      ip->addPoint(0, x, y);
+    ip->addPoint(1, -89.8, -90.4);
+  }
+  if (auto* ip = Find<platform::XYPlot>("ipLimit")) {
+    for (auto [x, y] : {std::pair{20.0, 20.0}, {-10.0, -10.0}, {-10.0, -10.0}, {-100.0, -100.0}})
+      ip->addPoint(0, x, y);
+    ip->addPoint(1, 19.8, 20.4);
+  }
+  // 10, 11. The model, written onto the controls.
+  CreateModel();
+  // 12. The Gain page is the page shown at start.
+  for (const char* name : {"rzgFftGain", "rzgParamGain"}) {
+    if (auto* g = Find<QWidget>(name)) {
+      g->setVisible(true);
+      g->raise();
+    }
+  }
+  // 13. The start timer opens the scan.
+  if (auto* t = Find<QTimer>("tmStartConnect")) {
+    t->setSingleShot(false);
+    if (!t->isActive()) t->start();
+  }
+  // 14. The Gain plots' curves.
+  ShowStartCurves();
+  // 15. The device's network address.
+  std::uint8_t ip[4] = {};
+  if (platform::parseIpv4(platform::endpoints().deviceAddress, ip))
+    std::copy(ip, ip + 4, FIpAddress);
+  // 16.
+  if (auto* a = Find<QAction>("NetworkSetup")) a->setVisible(true);
+  // 17. Meters at rest.
+  ResetStartMeters();
+  // 18. Button looks: the page, channel and routing buttons take the look of
+  // their model button; a missing button ends the start-up here.
+  const auto copyLook = [this](const QString& target, const QString& model) {
+    auto* t = Find<platform::BmpButton>(target);
+    auto* m = Find<platform::BmpButton>(model);
+    if (!t || !m) return false;
+    t->setProperty("look", m->property("look").isValid() ? m->property("look") : QVariant(model));
+    return true;
+  };
+  for (auto [t, m] : {std::pair{"rzbMenuComp", "rzbMenuGain"}, {"rzbMenuDelay", "rzbMenuGain"},
+                      {"rzbMenuMatrix", "rzbMenuGain"}, {"rzbMenuGate", "rzbMenuGain"},
+                      {"rzbMenuLimit", "rzbMenuGain"}, {"rzbMenuInB", "rzbMenuInA"},
+                      {"rzbPhaseBackupInB", "rzbPhaseBackupInA"},
+                      {"rzbMuteBackupInB", "rzbMuteBackupInA"}})
+    if (!copyLook(t, m)) return;
+  for (int n = 1; n <= 6; ++n) {
+    const QString o = QString::number(n);
+    if (!copyLook("rzbMenuOut" + o, "rzbMenuGain") ||
+        !copyLook("rzbPhaseBackupOut" + o, "rzbPhaseBackupInA") ||
+        !copyLook("rzbMuteBackupOut" + o, "rzbMuteBackupInA") ||
+        !copyLook("rzbAMatrixOut" + o, "rzbAMatrixOut1") ||
+        !copyLook("rzbBMatrixOut" + o, "rzbAMatrixOut1"))
+      return;
+  }
+  // 19.
+  if (auto* rb = Find<QRadioButton>("rbShowEqFirOut1")) rb->setEnabled(true);
+}
+
+void TfmMain::closeEvent(QCloseEvent* e) { FormClose(e); }
+
+void TfmMain::FormClose(QCloseEvent* e) {
+  AppForms* f = appForms();
+  if (f && f->fmExit) f->fmExit->show();
+  if (FExitConfirmed != 1) {
+    e->ignore();
+    return;
+  }
+  CloseLinks();
+  if (f && f->fmExit) f->fmExit->hide();
+  e->accept();
+}
+
+bool TfmMain::event(QEvent* e) {
+  if (e->type() == TMessageEvent::type()) {
+    const TMessage& m = static_cast<TMessageEvent*>(e)->Message;
+    bool handled = false;
+    platform::guarded([&] { handled = Dispatch(m); });
+    if (handled) return true;
+  }
+  return QMainWindow::event(e);
+}
+
+bool TfmMain::Dispatch(const TMessage& message) {
+  switch (message.Msg) {
+    case WM_CMD_RECEIVED:
+      WMCommandReceived(message);
+      return true;
+    case WM_LINK_EVENT:
+      WMLinkEvent(message);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TfmMain::PostMessage(TMessage message) {
+  QCoreApplication::postEvent(this, new TMessageEvent(std::move(message)));
+}
+
+void TfmMain::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  FitClient();
+  FormResize();
+}

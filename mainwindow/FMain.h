@@ -1,0 +1,160 @@
+#pragma once
+// The editor's main window. Its operations are defined in the folder of the
+// subsystem they belong to; this header holds the window's state and the
+// shell: form, start-up, close path, message routing, language texts and
+// layout.
+#include <QByteArray>
+#include <QEvent>
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Controls.h"
+
+class LUnitControl;
+class Plot;
+class LCommProc;
+class LUsbProc;
+class LNetProc;
+class LangTexts;
+class QScrollArea;
+
+// The program's title and version.
+inline constexpr const char* kProgramTitle = "Orvex KT-41R DSP Processor Editor";
+inline constexpr const char* kProgramVersion = "V1.2";
+
+// Window messages from the links' worker threads to the main window.
+constexpr int WM_CMD_RECEIVED = 0x550;
+constexpr int WM_LINK_EVENT = 0x551;
+
+// One message for the main window; posted from any thread with
+// TfmMain::PostMessage and handled on the main thread by TfmMain::Dispatch.
+struct TMessage {
+  int Msg = 0;
+  std::vector<std::uint8_t> Frame;  // WM_CMD_RECEIVED: the received frame
+  std::int64_t WParam = 0;          // WM_LINK_EVENT: the LinkError code
+  std::int64_t LParam = 0;          // ms since the send / device ID byte
+  unsigned Generation = 0;          // link generation; stale ones are dropped
+};
+
+class TMessageEvent : public QEvent {
+ public:
+  static QEvent::Type type();
+  explicit TMessageEvent(TMessage m) : QEvent(type()), Message(std::move(m)) {}
+  TMessage Message;
+};
+
+class TfmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the form (every control with its name, kind, Tag and caption).
+  explicit TfmMain(QWidget* owner = nullptr);
+  ~TfmMain() override;
+
+  // The form's OnCreate: every default before the first message is handled.
+  void FormCreate();
+
+  // Language texts: the text of a SID_ key in the current language, and the
+  // captions of the window written from the table.
+  QString LangText(const QString& key) const;
+  void ApplyLanguage();
+  void LanguageMenuClick(int tag);
+
+  // The layout pass of the window's resize.
+  void FormResize();
+
+  // Message routing: WM_CMD_RECEIVED and WM_LINK_EVENT go to their
+  // handlers; everything else to the framework. True when handled.
+  bool Dispatch(const TMessage& message);
+  // Thread-safe: queues a message for Dispatch on the main thread.
+  void PostMessage(TMessage message);
+  void WMCommandReceived(const TMessage& message);
+  void WMLinkEvent(const TMessage& message);
+
+  // Connection shell.
+  void SetDeviceId(int id);
+  void rzbMenuLinkClick();
+  void tmStartConnectTimer();
+
+  // Control lookup by name below the window.
+  template <class T>
+  T* Find(const QString& name) const {
+    return platform::FindControl<T>(this, name);
+  }
+  // The form's client surface (inside the scroll area).
+  QWidget* Client() const { return FClient; }
+  // Test hook: the window's outer size used by the layout rules.
+  QSize OuterSize() const;
+
+  // ---- state ---------------------------------------------------------------
+  LUnitControl* FModel = nullptr;
+  Plot* FPlots[10] = {};
+  QString FLanguage;
+  QString FPortName;
+  QByteArray FPresetFirData[20];
+  std::int32_t FDeviceId = 0;
+  std::int32_t FDragIndex = -1;
+  std::int32_t FLastDragIndex = -1;
+  std::int32_t FCurrentPage = 10;
+  std::int32_t FGateChannel = 0;
+  std::int32_t FCompChannel = 2;
+  std::int32_t FLimitChannel = 2;
+  std::int32_t FExtraHeight = 0;
+  std::int32_t FFirCount[8] = {};
+  float FFirCoeffs[8][2048] = {};
+  float FUnitImpulse[2049] = {};
+  std::int32_t FDspOverloadHold = 0;
+  std::int32_t FDspResource = 8181;
+  std::uint8_t FIpAddress[4] = {};
+  std::uint8_t FStarting = 0;
+  std::uint8_t FExitConfirmed = 0;
+  std::uint8_t FUpdating = 0;
+  std::uint8_t FDeviceOnline = 0;
+  std::uint8_t FConnected = 0;
+  std::int32_t FAckState = 0;
+  std::int32_t FOperation = 0;
+  std::int32_t FCurrentPreset = 0;
+  unsigned FLinkGeneration = 0;
+  LCommProc* FCommLink = nullptr;
+  LUsbProc* FUsbLink = nullptr;
+  LNetProc* FNetLink = nullptr;
+
+ protected:
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  // Form construction, one part per page (FMainForm*.cpp).
+  void BuildFrame();
+  void BuildMenu();
+  void BuildTimers();
+  void BuildGainPage(QWidget* upper, QWidget* lower);
+  void BuildInputPage(int ch, QWidget* upper, QWidget* lower);
+  void BuildOutputPage(int ch, QWidget* upper, QWidget* lower);
+  void BuildChannelUpper(int ch, QWidget* upper);
+  void BuildPeqBlock(int ch, QWidget* lower, int x, int tableH);
+  void BuildDynamicsPage(bool limiter, QWidget* upper, QWidget* lower);
+  void BuildGatePage(QWidget* upper, QWidget* lower);
+  void BuildDelayPage(QWidget* upper, QWidget* lower);
+  void BuildMatrixPage(QWidget* upper, QWidget* lower);
+  void FormClose(QCloseEvent* e);
+  void FitClient();
+  // Steps of FormCreate and FormClose that reach other subsystems.
+  void CreatePlots();
+  void CreateModel();
+  void ShowStartCurves();
+  void ResetStartMeters();
+  void CloseLinks();
+  // The band table's type and bypass names in the current language.
+  void ApplyPeqTableLanguage(int ch);
+  // The delay lines of the eight channels, once the dialogs exist.
+  void RedrawDelayLines();
+
+  QScrollArea* FScroll = nullptr;
+  QWidget* FClient = nullptr;
+  std::unique_ptr<LangTexts> FTexts;
+};

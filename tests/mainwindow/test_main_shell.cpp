@@ -1,0 +1,183 @@
+// The editor's shell: start-up offline, the scan dialog and its Demo, the
+// exit path, and the layout rule (stretch above the design size, scroll
+// below). The device address is 0.0.0.0 and there are no serial ports, so
+// nothing is ever contacted.
+#include <QAction>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "mainwindow/FExit.h"
+#include "mainwindow/FMain.h"
+#include "mainwindow/FNetWorkScan.h"
+#include "mainwindow/Forms.h"
+#include "platform/Controls.h"
+#include "platform/Endpoints.h"
+#include "platform/Widgets.h"
+
+namespace {
+
+class MainShell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& e = platform::endpoints();
+    e.deviceAddress = "0.0.0.0";
+    e.serialPorts = [] { return std::vector<std::string>{}; };
+    e.hidBackend.reset();
+    clock.start();
+    forms = std::make_unique<AppForms>();
+    main = forms->fmMain;
+    main->show();
+  }
+  void TearDown() override { forms.reset(); }
+
+  // The page pair in front of the page area.
+  QString frontPage() const {
+    auto* area = main->Find<QWidget>("rzgMain");
+    QString front;
+    for (QObject* c : area->children())
+      if (auto* w = qobject_cast<QWidget*>(c); w && w->isVisible() && w->objectName().startsWith("rzgFft"))
+        front = w->objectName();
+    return front;
+  }
+
+  QElapsedTimer clock;
+  std::unique_ptr<AppForms> forms;
+  TfmMain* main = nullptr;
+};
+
+TEST_F(MainShell, StartsOfflineOnTheGainPageAndOpensTheScanAfterItsDelay) {
+  EXPECT_EQ(main->windowTitle(), "Orvex KT-41R DSP Processor Editor V1.2");
+  EXPECT_EQ(main->size(), QSize(1125, 727));
+  EXPECT_EQ(main->FCurrentPage, 10);
+  EXPECT_EQ(frontPage(), "rzgFftGain");
+  EXPECT_TRUE(main->Find<QWidget>("rzgParamGain")->isVisible());
+  EXPECT_EQ(main->FDeviceId, 1);
+  EXPECT_EQ(main->Find<QLabel>("lbShowIdNumber")->text(), "ID : 1");
+  EXPECT_EQ(main->Find<QLabel>("lbDspMips")->text(), "DSP:0.0%");
+  EXPECT_EQ(main->FExtraHeight, 0);
+  EXPECT_EQ(main->FIpAddress[0], 0);  // from the endpoints, not the LAN default
+  for (int ch = 0; ch < 8; ++ch) {
+    EXPECT_EQ(main->FFirCoeffs[ch][0], 1.0f);
+    EXPECT_EQ(main->FFirCoeffs[ch][1], 0.0f);
+    EXPECT_EQ(main->FFirCount[ch], ch < 2 ? 2048 : 512);
+  }
+  EXPECT_EQ(main->Find<platform::XYPlot>("ipComp")->points(0).size(), 4);
+  EXPECT_EQ(main->Find<platform::XYPlot>("ipGate")->points(1).value(0), QPointF(-89.8, -90.4));
+  EXPECT_TRUE(main->Find<QWidget>("rbShowEqFirOut1")->isEnabled());
+  // Every dialog exists, in creation order after the main window.
+  int n = 0;
+  for (QWidget* w : *forms) {
+    EXPECT_NE(w, nullptr);
+    ++n;
+  }
+  EXPECT_EQ(n, 27);
+  EXPECT_EQ(*forms->begin(), main);
+
+  // The scan dialog opens once the start timer has run.
+  TfmNetwork* scan = forms->fmNetwork;
+  EXPECT_FALSE(scan->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(scan->isVisible(), 3000);
+  EXPECT_GE(clock.elapsed(), 250);
+  EXPECT_TRUE(scan->isModal());
+  EXPECT_FALSE(main->Find<QTimer>("tmStartConnect")->isActive());
+  EXPECT_FALSE(main->Find<QWidget>("rzbMenuLink")->isEnabled());
+  EXPECT_EQ(scan->lblScan->text(), "No Device found.");
+  EXPECT_EQ(scan->btnExit->text(), "Demo");
+
+  // Demo: offline and fully editable.
+  scan->btnExit->click();
+  QTRY_VERIFY(!scan->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_TRUE(main->Find<QWidget>("rzbMenuLink")->isEnabled());
+  EXPECT_TRUE(main->Find<QAction>("Connect")->isEnabled());
+  EXPECT_EQ(main->Find<QAbstractButton>("rzbMenuLink")->text(), "OffLine");
+  auto* gain = main->Find<QSlider>("isGainBackupInA");
+  ASSERT_TRUE(gain && gain->isEnabled() && gain->isVisible());
+  gain->setValue(-30);
+  EXPECT_EQ(gain->value(), -30);
+  EXPECT_EQ(main->FDeviceOnline, 0);
+}
+
+TEST_F(MainShell, ClosingAsksFirstCancelKeepsEverythingOkQuits) {
+  TfmExit* exitDlg = forms->fmExit;
+  EXPECT_FALSE(main->close());
+  EXPECT_TRUE(main->isVisible());
+  QTRY_VERIFY(exitDlg->isVisible());
+  EXPECT_EQ(exitDlg->lbExit->text(), "Are you sure to quit ?");
+
+  exitDlg->btnCancel->click();
+  QTRY_VERIFY(!exitDlg->isVisible());
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(main->FExitConfirmed, 0);
+
+  // A second request asks again.
+  EXPECT_FALSE(main->close());
+  QTRY_VERIFY(exitDlg->isVisible());
+  exitDlg->btnOK->click();
+  QTRY_VERIFY(!main->isVisible());
+  EXPECT_EQ(main->FExitConfirmed, 1);
+}
+
+TEST_F(MainShell, MessagesReachTheirHandlersAndOthersTheFramework) {
+  TMessage m;
+  m.Msg = WM_CMD_RECEIVED;
+  EXPECT_TRUE(main->Dispatch(m));
+  m.Msg = WM_LINK_EVENT;
+  EXPECT_TRUE(main->Dispatch(m));
+  m.Msg = 0x552;
+  EXPECT_FALSE(main->Dispatch(m));
+  // Posted from another thread, delivered on the main thread.
+  m.Msg = WM_LINK_EVENT;
+  std::thread([&] { main->PostMessage(m); }).join();
+  QCoreApplication::processEvents();
+}
+
+TEST_F(MainShell, StretchesAboveTheDesignSizeAndScrollsBelow) {
+  auto* scroll = main->findChild<QScrollArea*>();
+  ASSERT_TRUE(scroll);
+  auto* plot = main->Find<QWidget>("fftDrawInA");
+  auto* mainArea = main->Find<QWidget>("rzgMain");
+  EXPECT_EQ(plot->height(), 255);
+  EXPECT_EQ(mainArea->height(), 629);
+  EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+  main->resize(1325, 827);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main->FExtraHeight, 100);
+  EXPECT_EQ(mainArea->height(), 729);
+  EXPECT_EQ(mainArea->width(), 1312);
+  EXPECT_EQ(plot->height(), 2 * ((100 + 255) / 2) + 1);
+  EXPECT_EQ(main->Find<QWidget>("rzgPreset")->y(), 726);
+  // The preset strip stays inside the client area.
+  EXPECT_LE(main->Find<QWidget>("rzgPreset")->geometry().bottom(), main->Client()->height());
+
+  main->resize(900, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main->FExtraHeight, 100);  // heights keep the last values
+  EXPECT_NE(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+  EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+
+  main->resize(1125, 727);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main->FExtraHeight, 0);
+  EXPECT_EQ(plot->height(), 255);
+  EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+  // The screenshot of the design size, when asked for.
+  if (const char* path = std::getenv("DSP_SCREENSHOT")) {
+    QCoreApplication::processEvents();
+    main->grab().save(QString::fromLocal8Bit(path));
+  }
+}
+
+}  // namespace
