@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QTimer>
 
+#include "device/Constants.h"
+#include "device/LUnitControl.h"
 #include "mainwindow/FExit.h"
 #include "mainwindow/FMainStyle.h"
 #include "mainwindow/FormShow.h"
@@ -48,14 +50,27 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner) {
     });
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain() {
+  // The model and the plot wrappers live as long as the window.
+  for (Plot*& p : FPlots) {
+    DeletePlot(p);
+    p = nullptr;
+  }
+  delete FModel;
+  FModel = nullptr;
+}
+
+QString TfmMain::ProgramCaption() {
+  return QString::fromUtf8(kProgramTitle.data(), kProgramTitle.size()) + " " +
+         QString::fromUtf8(kProgramVersion.data(), kProgramVersion.size());
+}
 
 QSize TfmMain::OuterSize() const { return frameGeometry().size(); }
 
 void TfmMain::FormCreate() {
   // 1. Caption and hint.
-  setWindowTitle(QString(kProgramTitle) + " " + kProgramVersion);
-  setProperty("Hint", QString(kProgramTitle));
+  setWindowTitle(ProgramCaption());
+  setProperty("Hint", QString::fromUtf8(kProgramTitle.data(), kProgramTitle.size()));
   // 2. Device ID.
   SetDeviceId(1);
   // 3. Start values.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "device/ModelHost.h"
 #include "platform/Controls.h"
 
 class LUnitControl;
@@ -20,10 +21,6 @@ class LUsbProc;
 class LNetProc;
 class LangTexts;
 class QScrollArea;
-
-// The program's title and version.
-inline constexpr const char* kProgramTitle = "Orvex KT-41R DSP Processor Editor";
-inline constexpr const char* kProgramVersion = "V1.2";
 
 // Window messages from the links' worker threads to the main window.
 constexpr int WM_CMD_RECEIVED = 0x550;
@@ -46,7 +43,7 @@ class TMessageEvent : public QEvent {
   TMessage Message;
 };
 
-class TfmMain : public QMainWindow {
+class TfmMain : public QMainWindow, public ModelHost {
   Q_OBJECT
 
  public:
@@ -78,6 +75,15 @@ class TfmMain : public QMainWindow {
   void SetDeviceId(int id);
   void rzbMenuLinkClick();
   void tmStartConnectTimer();
+
+  // What the model needs of its window.
+  bool isUpdating() const override { return FUpdating != 0; }
+  void sendCommand(const LCmd& cmd, bool replace) override;
+  void flagCurveChanged(int channel) override;
+  std::uint8_t deviceId() const override { return static_cast<std::uint8_t>(FDeviceId); }
+
+  // The program's caption: title, a blank and the version.
+  static QString ProgramCaption();
 
   // Control lookup by name below the window.
   template <class T>
@@ -117,6 +123,7 @@ class TfmMain : public QMainWindow {
   std::int32_t FAckState = 0;
   std::int32_t FOperation = 0;
   std::int32_t FCurrentPreset = 0;
+  std::uint32_t FOverlayDirty[10] = {};
   unsigned FLinkGeneration = 0;
   LCommProc* FCommLink = nullptr;
   LUsbProc* FUsbLink = nullptr;
@@ -149,6 +156,7 @@ class TfmMain : public QMainWindow {
   void ShowStartCurves();
   void ResetStartMeters();
   void CloseLinks();
+  static void DeletePlot(Plot* p);
   // The band table's type and bypass names in the current language.
   void ApplyPeqTableLanguage(int ch);
   // The delay lines of the eight channels, once the dialogs exist.

@@ -2,11 +2,35 @@
 // subsystems (plots, model, meters, links, band tables).
 #include <QLabel>
 
+#include "device/LUnitControl.h"
 #include "mainwindow/FMain.h"
 
 void TfmMain::CreatePlots() {}
 
-void TfmMain::CreateModel() {}
+void TfmMain::DeletePlot(Plot*) {}
+
+void TfmMain::CreateModel() {
+  FModel = new LUnitControl(this);
+  FStarting = 1;
+  FStarting = 0;
+}
+
+void TfmMain::sendCommand(const LCmd&, bool) {
+  // No link is open in the shell: the command is dropped.
+}
+
+void TfmMain::flagCurveChanged(int channel) {
+  if (channel < 0 || channel > 7) return;
+  const std::uint32_t bit = 1u << channel;
+  if (channel < 2) {
+    FOverlayDirty[0] |= bit;
+    FOverlayDirty[1] |= bit;
+    FOverlayDirty[8] |= bit;
+  } else {
+    for (int p = 2; p < 8; ++p) FOverlayDirty[p] |= bit;
+    FOverlayDirty[9] |= bit;
+  }
+}
 
 void TfmMain::ShowStartCurves() {}
 

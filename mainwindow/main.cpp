@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   platform::Application app(argc, argv);
-  app.setApplicationName(QString(kProgramTitle) + " " + kProgramVersion);
+  app.setApplicationName(TfmMain::ProgramCaption());
   app.setApplicationDisplayName(app.applicationName());
   int rc = 0;
   const bool ok = platform::guarded([&] {

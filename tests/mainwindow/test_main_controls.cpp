@@ -109,12 +109,16 @@ TEST_F(MainControls, EveryControlOfTheTableExistsOnceWithItsKindTagAndCaption) {
     EXPECT_TRUE(hasKind(o, r.kind)) << "kind " << r.kind.toStdString() << ", is "
                                     << o->metaObject()->className();
     EXPECT_EQ(o->property("Tag").toInt(), r.tag);
-    if (!r.caption.isEmpty()) EXPECT_EQ(captionOf(o).toStdString(), r.caption.toStdString());
+    if (!r.caption.isEmpty()) {
+      EXPECT_EQ(captionOf(o).toStdString(), r.caption.toStdString());
+    }
   }
   // Every control-like name on the form is in the table.
   for (QObject* o : form.findChildren<QObject*>()) {
     const QString n = o->objectName();
-    if (kControlName.match(n).hasMatch()) EXPECT_TRUE(names.contains(n)) << n.toStdString();
+    if (kControlName.match(n).hasMatch()) {
+      EXPECT_TRUE(names.contains(n)) << n.toStdString();
+    }
   }
 }
 
