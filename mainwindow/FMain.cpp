@@ -65,7 +65,7 @@ QString TfmMain::ProgramCaption() {
          QString::fromUtf8(kProgramVersion.data(), kProgramVersion.size());
 }
 
-QSize TfmMain::OuterSize() const { return frameGeometry().size(); }
+QSize TfmMain::OuterSize() const { return size(); }
 
 void TfmMain::FormCreate() {
   // 1. Caption and hint.

@@ -92,7 +92,7 @@ class TfmMain : public QMainWindow, public ModelHost {
   }
   // The form's client surface (inside the scroll area).
   QWidget* Client() const { return FClient; }
-  // Test hook: the window's outer size used by the layout rules.
+  // The window size the layout rules work on (the menu bar included).
   QSize OuterSize() const;
 
   // ---- state ---------------------------------------------------------------

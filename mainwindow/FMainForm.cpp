@@ -93,6 +93,7 @@ platform::LedButton* ledToggle(QWidget* parent, const QString& name, int tag,
   auto* b = named(new platform::LedButton(platform::LedButton::Toggle, parent), name, tag);
   b->setText(caption);
   b->setGeometry(g);
+  smallFont(b, 11);
   return b;
 }
 
@@ -101,6 +102,7 @@ platform::LedButton* ledPush(QWidget* parent, const QString& name, int tag,
   auto* b = named(new platform::LedButton(platform::LedButton::Push, parent), name, tag);
   b->setText(caption);
   b->setLampColor(QColor(255, 170, 40));
+  smallFont(b, 11);
   b->setGeometry(g);
   return b;
 }

@@ -90,13 +90,13 @@ void TfmMain::BuildChannelUpper(int ch, QWidget* upper) {
   ledPush(upper, "vrbEqReset" + s, ch, "EQ Reset", QRect(857, 3, 74, 20));
   ledToggle(upper, "vrbEqShowAll" + s, ch, "SHOW ALL EQ", QRect(934, 3, 104, 20));
   fftPlot(upper, "fftDraw" + s, ch, QRect(21, 26, 1070, 255));
-  QGroupBox* curve = group(upper, "rzgFftShowCurve" + s, ch, QRect(920, 30, 160, 24));
+  QGroupBox* curve = group(upper, "rzgFftShowCurve" + s, ch, QRect(920, 30, 166, 24));
   curve->setProperty("role", "overlay");
-  auto* eqFir = radio(curve, "rbShowEqFir" + s, ch, "EQ+FIR", QRect(4, 2, 62, 20), out);
+  auto* eqFir = radio(curve, "rbShowEqFir" + s, ch, "EQ+FIR", QRect(4, 2, 68, 20), out);
   eqFir->setProperty("HelpContext", 0);
-  auto* fir = radio(curve, "rbShowFir" + s, ch, "FIR", QRect(68, 2, 42, 20));
+  auto* fir = radio(curve, "rbShowFir" + s, ch, "FIR", QRect(74, 2, 44, 20));
   fir->setProperty("HelpContext", 1);
-  auto* eq = radio(curve, "rbShowEq" + s, ch, "EQ", QRect(112, 2, 42, 20), !out);
+  auto* eq = radio(curve, "rbShowEq" + s, ch, "EQ", QRect(120, 2, 42, 20), !out);
   eq->setProperty("HelpContext", 2);
   curve->raise();
   if (!out) curve->setVisible(false);

@@ -29,7 +29,7 @@ struct Row {
 
 std::vector<Row> loadTable() {
   const char* dir = std::getenv("DSP_TEST_DATA");
-  QFile f(QString(dir ? dir : ".") + "/mainwindow/main_controls.tsv");
+  QFile f(QString(dir ? dir : ".") + "/main_controls.tsv");
   std::vector<Row> rows;
   if (!f.open(QIODevice::ReadOnly)) return rows;
   for (const QByteArray& raw : f.readAll().split('\n')) {

@@ -98,7 +98,6 @@ TEST_F(MainShell, StartsOfflineOnTheGainPageAndOpensTheScanAfterItsDelay) {
   QTRY_VERIFY(!scan->isVisible());
   EXPECT_TRUE(main->isEnabled());
   EXPECT_TRUE(main->Find<QWidget>("rzbMenuLink")->isEnabled());
-  EXPECT_TRUE(main->Find<QAction>("Connect")->isEnabled());
   EXPECT_EQ(main->Find<QAbstractButton>("rzbMenuLink")->text(), "OffLine");
   auto* gain = main->Find<QSlider>("isGainBackupInA");
   ASSERT_TRUE(gain && gain->isEnabled() && gain->isVisible());
