@@ -14,6 +14,7 @@
 
 #include "device/Constants.h"
 #include "device/LUnitControl.h"
+#include "device/qt/LinkDispatcherQt.h"
 #include "mainwindow/FExit.h"
 #include "mainwindow/FMainStyle.h"
 #include "mainwindow/FormShow.h"
@@ -23,15 +24,25 @@
 #include "platform/Endpoints.h"
 #include "platform/Widgets.h"
 
-QEvent::Type TMessageEvent::type() {
-  static const QEvent::Type t = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return t;
-}
-
 TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner) {
   setObjectName("fmMain");
   setProperty("Tag", 0);
   FTexts = std::make_unique<LangTexts>();
+  FDispatcher = new LinkDispatcherQt(this);
+  FDispatcher->onCmdReceived = [this](const ByteSeq& frame, std::uint32_t elapsedMs) {
+    TMessage m;
+    m.Msg = WM_CMD_RECEIVED;
+    m.Frame.assign(frame.begin(), frame.end());
+    m.LParam = elapsedMs;
+    Dispatch(m);
+  };
+  FDispatcher->onLinkEvent = [this](int code, std::uint8_t param) {
+    TMessage m;
+    m.Msg = WM_LINK_EVENT;
+    m.WParam = code;
+    m.LParam = param;
+    Dispatch(m);
+  };
   BuildMenu();
   BuildTimers();
   BuildFrame();
@@ -192,16 +203,6 @@ void TfmMain::FormClose(QCloseEvent* e) {
   e->accept();
 }
 
-bool TfmMain::event(QEvent* e) {
-  if (e->type() == TMessageEvent::type()) {
-    const TMessage& m = static_cast<TMessageEvent*>(e)->Message;
-    bool handled = false;
-    platform::guarded([&] { handled = Dispatch(m); });
-    if (handled) return true;
-  }
-  return QMainWindow::event(e);
-}
-
 bool TfmMain::Dispatch(const TMessage& message) {
   switch (message.Msg) {
     case WM_CMD_RECEIVED:
@@ -213,10 +214,6 @@ bool TfmMain::Dispatch(const TMessage& message) {
     default:
       return false;
   }
-}
-
-void TfmMain::PostMessage(TMessage message) {
-  QCoreApplication::postEvent(this, new TMessageEvent(std::move(message)));
 }
 
 void TfmMain::resizeEvent(QResizeEvent* e) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "device/LinkCore.h"
 #include "device/ModelHost.h"
 #include "platform/Controls.h"
 
@@ -21,26 +22,17 @@ class LUsbProc;
 class LNetProc;
 class LangTexts;
 class QScrollArea;
+class LinkDispatcherQt;
 
-// Window messages from the links' worker threads to the main window.
-constexpr int WM_CMD_RECEIVED = 0x550;
-constexpr int WM_LINK_EVENT = 0x551;
-
-// One message for the main window; posted from any thread with
-// TfmMain::PostMessage and handled on the main thread by TfmMain::Dispatch.
+// One message for the main window (WM_CMD_RECEIVED, WM_LINK_EVENT of
+// device/LinkCore.h). The link dispatcher delivers them on the main thread,
+// already filtered by link generation, and the window routes them in
+// TfmMain::Dispatch.
 struct TMessage {
-  int Msg = 0;
+  unsigned Msg = 0;
   std::vector<std::uint8_t> Frame;  // WM_CMD_RECEIVED: the received frame
   std::int64_t WParam = 0;          // WM_LINK_EVENT: the LinkError code
-  std::int64_t LParam = 0;          // ms since the send / device ID byte
-  unsigned Generation = 0;          // link generation; stale ones are dropped
-};
-
-class TMessageEvent : public QEvent {
- public:
-  static QEvent::Type type();
-  explicit TMessageEvent(TMessage m) : QEvent(type()), Message(std::move(m)) {}
-  TMessage Message;
+  std::int64_t LParam = 0;          // ms since the send / the event's parameter
 };
 
 class TfmMain : public QMainWindow, public ModelHost {
@@ -64,10 +56,10 @@ class TfmMain : public QMainWindow, public ModelHost {
   void FormResize();
 
   // Message routing: WM_CMD_RECEIVED and WM_LINK_EVENT go to their
-  // handlers; everything else to the framework. True when handled.
+  // handlers; any other message is not the window's (false).
   bool Dispatch(const TMessage& message);
-  // Thread-safe: queues a message for Dispatch on the main thread.
-  void PostMessage(TMessage message);
+  // The links' dispatcher; its notifications reach Dispatch.
+  LinkDispatcherQt* Dispatcher() const { return FDispatcher; }
   void WMCommandReceived(const TMessage& message);
   void WMLinkEvent(const TMessage& message);
 
@@ -124,13 +116,11 @@ class TfmMain : public QMainWindow, public ModelHost {
   std::int32_t FOperation = 0;
   std::int32_t FCurrentPreset = 0;
   std::uint32_t FOverlayDirty[10] = {};
-  unsigned FLinkGeneration = 0;
   LCommProc* FCommLink = nullptr;
   LUsbProc* FUsbLink = nullptr;
   LNetProc* FNetLink = nullptr;
 
  protected:
-  bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
@@ -162,6 +152,7 @@ class TfmMain : public QMainWindow, public ModelHost {
   // The delay lines of the eight channels, once the dialogs exist.
   void RedrawDelayLines();
 
+  LinkDispatcherQt* FDispatcher = nullptr;
   QScrollArea* FScroll = nullptr;
   QWidget* FClient = nullptr;
   std::unique_ptr<LangTexts> FTexts;

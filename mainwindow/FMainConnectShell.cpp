@@ -32,10 +32,6 @@ void TfmMain::rzbMenuLinkClick() {
   f->fmNetwork->btnOKClick();
 }
 
-void TfmMain::WMCommandReceived(const TMessage& message) {
-  if (message.Generation != FLinkGeneration) return;
-}
+void TfmMain::WMCommandReceived(const TMessage&) {}
 
-void TfmMain::WMLinkEvent(const TMessage& message) {
-  if (message.Generation != FLinkGeneration) return;
-}
+void TfmMain::WMLinkEvent(const TMessage&) {}

@@ -1,12 +1,14 @@
 #include "mainwindow/Forms.h"
 
+#include "device/qt/FHidData.h"
+#include "device/qt/FNetworkSetup.h"
+
 #include "mainwindow/FAbout.h"
 #include "mainwindow/FChNameList.h"
 #include "mainwindow/FChannelName.h"
 #include "mainwindow/FCopy.h"
 #include "mainwindow/FExit.h"
 #include "mainwindow/FFactory.h"
-#include "mainwindow/FHidData.h"
 #include "mainwindow/FInFirPassWord.h"
 #include "mainwindow/FInformation.h"
 #include "mainwindow/FLimitCalculate.h"
@@ -17,7 +19,6 @@
 #include "mainwindow/FMain.h"
 #include "mainwindow/FMemo.h"
 #include "mainwindow/FNetWorkScan.h"
-#include "mainwindow/FNetworkSetup.h"
 #include "mainwindow/FPeqRst.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/FRecallPreset.h"
@@ -56,7 +57,9 @@ AppForms::AppForms() {
   fmRs232Code = add(new TfmRs232Code(owner));
   fmRs232CodeEnglish = add(new TfmRs232CodeEnglish(owner));
   fmInFirPassWord = add(new TfmInFirPassWord(owner));
+  fmInFirPassWord->SetLangText(text);
   fmLockSetup = add(new TfmLockSetup(owner));
+  fmLockSetup->SetLangText(text);
   fmLimitCalculate = add(new TfmLimitCalculate(owner));
   fmNetwork = add(new TfmNetwork(owner));
   fmNetwork->SetLangText(text);
@@ -69,6 +72,7 @@ AppForms::AppForms() {
   fmInformation = add(new TfmInformation(owner));
   fmInformation->SetLangText(text);
   fmLockMode = add(new TfmLockMode(owner));
+  fmLockMode->SetLangText(text);
   fmMemo = add(new TfmMemo(owner));
   fmRecallPreset = add(new TfmRecallPreset(owner));
   fmChannelName = add(new TfmChannelName(owner));
@@ -79,6 +83,7 @@ AppForms::AppForms() {
   fmChNameList = add(new TfmChNameList(owner));
   fmStoreName = add(new TfmStoreName(owner));
   fmNetworkSetup = add(new TfmNetworkSetup(owner));
+  fmNetworkSetup->SetLangText(text);
   fmCopy = add(new TfmCopy(owner));
   fmExit = add(new TfmExit(owner));
   fmExit->SetLangText(text);
@@ -89,6 +94,7 @@ AppForms::AppForms() {
   fmExit->SetHost(std::move(host));
   fmSourceSelect = add(new TfmSourceSelect(owner));
   fmLockPassWord = add(new TfmLockPassWord(owner));
+  fmLockPassWord->SetLangText(text);
 }
 
 AppForms::~AppForms() {

@@ -134,10 +134,6 @@ TEST_F(MainShell, MessagesReachTheirHandlersAndOthersTheFramework) {
   EXPECT_TRUE(main->Dispatch(m));
   m.Msg = 0x552;
   EXPECT_FALSE(main->Dispatch(m));
-  // Posted from another thread, delivered on the main thread.
-  m.Msg = WM_LINK_EVENT;
-  std::thread([&] { main->PostMessage(m); }).join();
-  QCoreApplication::processEvents();
 }
 
 TEST_F(MainShell, StretchesAboveTheDesignSizeAndScrollsBelow) {

@@ -1,7 +1,0 @@
-#include "mainwindow/FHidData.h"
-
-#include "mainwindow/DialogShell.h"
-
-TfmHidData::TfmHidData(QWidget* parent) : QDialog(parent) {
-  BuildDialogShell(this, "fmHidData", "HidData");
-}
