@@ -75,13 +75,16 @@ AppForms::AppForms() {
   fmLockMode->SetLangText(text);
   fmMemo = add(new TfmMemo(owner));
   fmRecallPreset = add(new TfmRecallPreset(owner));
+  fmRecallPreset->SetLangText(text);
   fmChannelName = add(new TfmChannelName(owner));
   fmStorePreset = add(new TfmStorePreset(owner));
+  fmStorePreset->SetLangText(text);
   fmFactory = add(new TfmFactory(owner));
   fmTest = add(new TfmTest(owner));
   fmLinkSel = add(new TfmLinkSel(owner));
   fmChNameList = add(new TfmChNameList(owner));
   fmStoreName = add(new TfmStoreName(owner));
+  fmStoreName->SetLangText(text);
   fmNetworkSetup = add(new TfmNetworkSetup(owner));
   fmNetworkSetup->SetLangText(text);
   fmCopy = add(new TfmCopy(owner));
