@@ -32,9 +32,11 @@ export QT_QPA_PLATFORM=offscreen
 status=0
 for cfg in $configs; do
   case "$cfg" in
-    release) configure release -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
-    asan)    configure asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDSP_SANITIZE=ON -DDSP_BUILD_BENCH=OFF ;;
-    tsan)    configure tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDSP_TSAN=ON -DDSP_BUILD_BENCH=OFF ;;
+    # No debug information in the test builds (it costs a quarter of the
+    # build time); the sanitizer build keeps line tables for its reports.
+    release) configure release -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2" ;;
+    asan)    configure asan -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1" -DDSP_SANITIZE=ON -DDSP_BUILD_BENCH=OFF ;;
+    tsan)    configure tsan -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1" -DDSP_TSAN=ON -DDSP_BUILD_BENCH=OFF ;;
     *) echo "unknown configuration $cfg" >&2; exit 2 ;;
   esac
   echo "== build ($cfg)"
