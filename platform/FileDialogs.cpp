@@ -48,10 +48,10 @@ class SystemDialogs : public FileDialogs {
 };
 
 SystemDialogs gSystem;
-FileDialogs* gCurrent = nullptr;
+FileDialogs* gCurrentDialogs = nullptr;
 }  // namespace
 
-FileDialogs& fileDialogs() { return gCurrent ? *gCurrent : gSystem; }
-void setFileDialogs(FileDialogs* d) { gCurrent = d; }
+FileDialogs& fileDialogs() { return gCurrentDialogs ? *gCurrentDialogs : gSystem; }
+void setFileDialogs(FileDialogs* d) { gCurrentDialogs = d; }
 
 }  // namespace platform

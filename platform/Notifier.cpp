@@ -25,10 +25,10 @@ class BoxNotifier : public Notifier {
 };
 
 BoxNotifier gBox;
-Notifier* gCurrent = nullptr;
+Notifier* gCurrentNotifier = nullptr;
 }  // namespace
 
-Notifier& notifier() { return gCurrent ? *gCurrent : gBox; }
-void setNotifier(Notifier* n) { gCurrent = n; }
+Notifier& notifier() { return gCurrentNotifier ? *gCurrentNotifier : gBox; }
+void setNotifier(Notifier* n) { gCurrentNotifier = n; }
 
 }  // namespace platform
