@@ -5,6 +5,7 @@
 
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/Handlers.h"
+#include "tools/emulator/Upload.h"
 
 namespace emu {
 
@@ -82,6 +83,7 @@ struct Device::Impl {
     for (int i = 0; i < 8; ++i) st.levels[static_cast<std::size_t>(i)] = 0x80;  // no signal
     st.levels[22] = 8181 & 0xFF;  // free DSP resource: idle
     st.levels[23] = 8181 >> 8;
+    resetPresetsAndFir(st);
     handlers = {};
     installDefaultHandlers(handlers);
     replySource.reset();
@@ -362,6 +364,10 @@ void Device::setParams(const Block& b) {
 void Device::setLevels(const std::array<std::uint8_t, 26>& payload) {
   std::lock_guard<std::mutex> lk(d_->m);
   d_->st.levels = payload;
+}
+void Device::withState(const std::function<void(DeviceState&)>& f) {
+  std::lock_guard<std::mutex> lk(d_->m);
+  if (f) f(d_->st);
 }
 void Device::setHandler(std::uint8_t code, Handler h) {
   std::lock_guard<std::mutex> lk(d_->m);

@@ -170,6 +170,14 @@ struct DeviceState {
   bool locked = false;             // lock-status byte 5
   bool lockModeAvailable = false;  // lock-status byte 6
   std::array<std::uint8_t, 26> levels{};  // the level report's payload
+  // Preset slots: slot n (0..19) is preset n + 1; its name, 14 bytes.
+  std::array<bool, 20> presetStored{};
+  std::array<std::array<std::uint8_t, 14>, 20> presetNames{};
+  std::uint8_t currentPreset = 0;  // 0 = the factory preset, 1..20
+  // FIR flash: 21 regions of 64 KB (0 = working set, 1..20 = the presets),
+  // 4 KB sectors; an erased byte reads 0xFF. Each region holds 8 channels of
+  // 2048 words (float32, low byte first).
+  std::vector<std::uint8_t> firStore;
 };
 
 // A handler answers one command: it reads cmd (code, payload; Address() is the
@@ -211,6 +219,10 @@ class Device {
   void setLevels(const std::array<std::uint8_t, 26>& payload);
   // The default parameter block (power-on image).
   static Block defaultParams();
+
+  // Runs f on the device's state under the device's lock (test fixtures);
+  // f must not call the Device's members.
+  void withState(const std::function<void(DeviceState&)>& f);
 
   // Extends or replaces the command table (later issues plug in their
   // transfer commands here).

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "tools/emulator/Handlers.h"
+#include "tools/emulator/Upload.h"
 
 namespace emu {
 
@@ -293,6 +294,7 @@ void installDefaultHandlers(std::array<Handler, 256>& t) {
   t[code::kSetSource] = onSource;
   t[code::kWorkMode] = onWorkMode;
   t[code::kCopyChannel] = onCopyChannel;
+  installUploadHandlers(t);
 }
 
 }  // namespace emu

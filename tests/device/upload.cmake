@@ -1,0 +1,1 @@
+dsp_add_test(test_device_fir_pages SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fir_pages.cpp LIBS dsp_device dsp_emulator)
