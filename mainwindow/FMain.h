@@ -148,7 +148,7 @@ class TfmMain : public QMainWindow, public ModelHost {
   void CloseLinks();
   static void DeletePlot(Plot* p);
   // The band table's type and bypass names in the current language.
-  void ApplyPeqTableLanguage(int ch);
+  bool ApplyPeqTableLanguage(int ch);
   // The delay lines of the eight channels, once the dialogs exist.
   void RedrawDelayLines();
 

@@ -68,6 +68,8 @@ platform::RzMeter* grMeter(QWidget* parent, const QString& name, int tag, const 
 QWidget* meter(QWidget* parent, const QString& name, int tag, const QRect& g, int segments);
 QWidget* fftPlot(QWidget* parent, const QString& name, int tag, const QRect& g);
 QWidget* peqTable(QWidget* parent, const QString& name, int tag, const QRect& g, int bands);
+// Where band button `row` of a band table sits: over the row's number.
+QRect bandButtonPlace(QWidget* table, int row);
 
 // Small font for dense read-outs.
 void smallFont(QWidget* w, int px);

@@ -37,20 +37,20 @@ void gainStrip(QWidget* box, int ch, const QString& prefix, int phaseGroup) {
 }  // namespace
 
 void TfmMain::BuildGainPage(QWidget* upper, QWidget* lower) {
-  label(upper, "lbFftGainIn", 0, "Input", QRect(20, 3, 200, 20));
-  label(upper, "lbFftGainOut", 0, "Output", QRect(600, 3, 110, 20));
-  fftPlot(upper, "fftDrawGainIn", 0, QRect(10, 26, 530, 255));
-  fftPlot(upper, "fftDrawGainOut", 0, QRect(550, 26, 530, 255));
-  QGroupBox* showIn = group(upper, "rzgFftShowChIn", 0, QRect(260, 1, 150, 24));
+  label(upper, "lbFftGainIn", 0, "Input", QRect(20, 2, 200, 18));
+  label(upper, "lbFftGainOut", 0, "Output", QRect(600, 2, 110, 18));
+  fftPlot(upper, "fftDrawGainIn", 0, QRect(19, 22, 530, 255));
+  fftPlot(upper, "fftDrawGainOut", 0, QRect(550, 22, 530, 255));
+  QGroupBox* showIn = group(upper, "rzgFftShowChIn", 0, QRect(260, 0, 150, 21));
   showIn->setProperty("role", "flat");
   for (int ch = 0; ch < 2; ++ch)
-    ledToggle(showIn, "vrbShow" + letter(ch) + "Gain", ch, sfx(ch), QRect(4 + ch * 72, 2, 68, 20))
+    ledToggle(showIn, "vrbShow" + letter(ch) + "Gain", ch, sfx(ch), QRect(4 + ch * 72, 1, 68, 19))
         ->setChecked(ch == 0);
-  QGroupBox* showOut = group(upper, "rzgFftShowChOut", 0, QRect(720, 1, 380, 24));
+  QGroupBox* showOut = group(upper, "rzgFftShowChOut", 0, QRect(720, 0, 380, 21));
   showOut->setProperty("role", "flat");
   for (int ch = 2; ch < 8; ++ch)
     ledToggle(showOut, "vrbShow" + letter(ch) + "Gain", ch, sfx(ch),
-              QRect(4 + (ch - 2) * 62, 2, 58, 20))
+              QRect(4 + (ch - 2) * 62, 1, 58, 19))
         ->setChecked(ch == 2);
 
   QGroupBox* in = group(lower, "rzgGainInput", 0, QRect(2, 2, 262, 282));
@@ -71,25 +71,25 @@ void TfmMain::BuildGainPage(QWidget* upper, QWidget* lower) {
 void TfmMain::BuildChannelUpper(int ch, QWidget* upper) {
   const QString s = sfx(ch);
   const bool out = ch >= 2;
-  label(upper, "lbFftChannel" + s, ch, s, QRect(8, 3, 50, 20))->setProperty("role", "heading");
-  auto* keys = label(upper, "lbFftParam" + s, ch, QString(), QRect(62, 3, 300, 20));
+  label(upper, "lbFftChannel" + s, ch, s, QRect(8, 2, 50, 18))->setProperty("role", "heading");
+  auto* keys = label(upper, "lbFftParam" + s, ch, QString(), QRect(60, 2, 270, 18));
   smallFont(keys, 10);
-  radio(upper, "rbShowGain" + s, ch, "Mag", QRect(366, 3, 48, 20), true);
-  radio(upper, "rbShowPhase" + s, ch, "Phase", QRect(414, 3, 60, 20));
+  radio(upper, "rbShowGain" + s, ch, "Mag", QRect(334, 2, 50, 18), true);
+  radio(upper, "rbShowPhase" + s, ch, "Phase", QRect(386, 2, 64, 18));
   // The Mag/Phase pair is one exclusive group, the three views another.
-  QGroupBox* showCh = group(upper, "rzgFftShowCh" + s, ch, QRect(478, 1, 292, 24));
+  QGroupBox* showCh = group(upper, "rzgFftShowCh" + s, ch, QRect(460, 0, 300, 21));
   showCh->setProperty("role", "flat");
   int slot = 0;
   for (int other = out ? 2 : 0; other < (out ? 8 : 2); ++other) {
     if (other == ch) continue;
     ledToggle(showCh, "vrbShow" + letter(other) + s, other, sfx(other),
-              QRect(2 + slot * 58, 2, 55, 20));
+              QRect(2 + slot * 58, 1, 55, 19));
     ++slot;
   }
-  ledPush(upper, "vrbEqBypass" + s, ch, "EQ Bypass", QRect(776, 3, 78, 20));
-  ledPush(upper, "vrbEqReset" + s, ch, "EQ Reset", QRect(857, 3, 74, 20));
-  ledToggle(upper, "vrbEqShowAll" + s, ch, "SHOW ALL EQ", QRect(934, 3, 104, 20));
-  fftPlot(upper, "fftDraw" + s, ch, QRect(21, 26, 1070, 255));
+  ledPush(upper, "vrbEqBypass" + s, ch, "EQ Bypass", QRect(776, 1, 78, 19));
+  ledPush(upper, "vrbEqReset" + s, ch, "EQ Reset", QRect(857, 1, 74, 19));
+  ledToggle(upper, "vrbEqShowAll" + s, ch, "SHOW ALL EQ", QRect(934, 1, 104, 19));
+  fftPlot(upper, "fftDraw" + s, ch, ch == 0 ? QRect(20, 21, 1070, 255) : QRect(19, 22, 1070, 255));
   QGroupBox* curve = group(upper, "rzgFftShowCurve" + s, ch, QRect(920, 30, 166, 24));
   curve->setProperty("role", "overlay");
   auto* eqFir = radio(curve, "rbShowEqFir" + s, ch, "EQ+FIR", QRect(4, 2, 68, 20), out);
@@ -111,10 +111,9 @@ void TfmMain::BuildPeqBlock(int ch, QWidget* lower, int x, int tableH) {
   auto* title = label(lower, "lbEq" + s, ch, QString(), QRect(x, 4, 470, 18));
   smallFont(title, 10);
   QWidget* table = peqTable(lower, "peqPeq" + s, ch, QRect(x, 22, 470, tableH), bands);
-  const int rowH = (tableH - 4) / bands;
   for (int b = 0; b < bands; ++b) {
     auto* btn = bmp(table, QStringLiteral("rzbEq%1").arg(b + 1) + s, b, QString::number(b + 1),
-                    QRect(11, 2 + b * rowH, 25, std::min(20, rowH)), ch + 1, true);
+                    bandButtonPlace(table, b), ch + 1, true);
     btn->setProperty("role", "band");
   }
   const int sx = x + 478;
@@ -234,11 +233,15 @@ void TfmMain::BuildOutputPage(int ch, QWidget* upper, QWidget* lower) {
 
   // FIR designer, in the place of the cut columns.
   const int x = 822, y = 4;
+  // The designer's groups share the place of the cut columns; the output's
+  // mode decides later which set is shown.
   QGroupBox* lowCut = group(lower, "rzgFirLowCut" + s, ch, QRect(x, y + 36, 73, 150));
+  lowCut->setVisible(false);
   label(lowCut, "lbFirLowCut" + s, ch, "HighPass", QRect(2, 2, 69, 16), Qt::AlignCenter);
   vslider(lowCut, "isFirLowCut" + s, ch, 88, 299, 110, 15, QRect(22, 20, 28, 100))->setEnabled(false);
   smallFont(edit(lowCut, "cvdFirLowCut" + s, ch, "250.0Hz", QRect(2, 124, 69, 22)), 11);
   QGroupBox* highCut = group(lower, "rzgFirHighCut" + s, ch, QRect(x + 77, y + 36, 73, 150));
+  highCut->setVisible(false);
   label(highCut, "lbFirHighCut" + s, ch, "LowPass", QRect(2, 2, 69, 16), Qt::AlignCenter);
   vslider(highCut, "isFirHighCut" + s, ch, 89, 300, 300, 15, QRect(22, 20, 28, 100))->setEnabled(false);
   smallFont(edit(highCut, "cvdFirHighCut" + s, ch, "20.16KHz", QRect(2, 124, 69, 22)), 11);
@@ -259,6 +262,7 @@ void TfmMain::BuildOutputPage(int ch, QWidget* upper, QWidget* lower) {
   for (int i = 0; i < 3; ++i) {
     QGroupBox* row = group(lower, "rzg" + QString(rows[i].key) + s, ch,
                            QRect(x, y + 190 + i * 31, 150, 30));
+    row->setVisible(false);
     auto* l = label(row, "lb" + QString(rows[i].key) + s, ch, rows[i].cap, QRect(2, 5, 34, 20));
     smallFont(l, 11);
     const int w = i == 2 ? 64 : 110;

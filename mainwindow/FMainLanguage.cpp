@@ -124,7 +124,7 @@ void TfmMain::ApplyLanguage() {
       const bool ok = key ? set(base + s, key) : setPhase(base + s);
       if (!ok) return;
     }
-    ApplyPeqTableLanguage(ch);
+    if (!ApplyPeqTableLanguage(ch)) return;
   }
 
   // 7. Dynamics page titles.

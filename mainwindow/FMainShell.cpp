@@ -5,10 +5,6 @@
 #include "device/LUnitControl.h"
 #include "mainwindow/FMain.h"
 
-void TfmMain::CreatePlots() {}
-
-void TfmMain::DeletePlot(Plot*) {}
-
 void TfmMain::CreateModel() {
   FModel = new LUnitControl(this);
   FStarting = 1;
@@ -32,8 +28,6 @@ void TfmMain::flagCurveChanged(int channel) {
   }
 }
 
-void TfmMain::ShowStartCurves() {}
-
 void TfmMain::ResetStartMeters() {
   FDspResource = 8181;
   if (auto* l = Find<QLabel>("lbDspMips")) {
@@ -43,7 +37,5 @@ void TfmMain::ResetStartMeters() {
 }
 
 void TfmMain::CloseLinks() {}
-
-void TfmMain::ApplyPeqTableLanguage(int) {}
 
 void TfmMain::RedrawDelayLines() {}

@@ -42,10 +42,6 @@ std::vector<Row> loadTable() {
   return rows;
 }
 
-bool isPending(const QObject* o, const char* kind) {
-  return o->property("pendingKind").toString() == QLatin1String(kind);
-}
-
 // Whether o is a control of the table's kind.
 bool hasKind(const QObject* o, const QString& kind) {
   const QString cls = o->metaObject()->className();
@@ -60,10 +56,10 @@ bool hasKind(const QObject* o, const QString& kind) {
     auto* b = qobject_cast<const platform::LedButton*>(o);
     return b && (b->kind() == platform::LedButton::Toggle) == (kind == "ledtoggle");
   }
-  if (kind == "meter") return o->inherits("LProgressBar") || isPending(o, "LProgressBar");
+  if (kind == "meter") return o->inherits("LProgressBar");
   if (kind == "rzmeter") return qobject_cast<const platform::RzMeter*>(o);
-  if (kind == "fftplot") return o->inherits("LMyFFTDrawHpLp6dB") || isPending(o, "LMyFFTDrawHpLp6dB");
-  if (kind == "peqtable") return o->inherits("TMyPEQType8") || isPending(o, "TMyPEQType8");
+  if (kind == "fftplot") return o->inherits("LMyFFTDrawHpLp6dB");
+  if (kind == "peqtable") return o->inherits("TMyPEQType8");
   if (kind == "xyplot") return qobject_cast<const platform::XYPlot*>(o);
   if (kind == "timer") return cls == "QTimer";
   if (kind == "radio") return cls == "QRadioButton";
@@ -127,6 +123,10 @@ TEST_F(MainControls, NoCaptionIsCutOffAtTheDesignSize) {
   form.FormCreate();
   form.show();
   for (QWidget* w : form.Client()->findChildren<QWidget*>()) {
+    // The band tables lay out their own rows.
+    bool inTable = false;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) inTable |= p->inherits("TMyPEQTable");
+    if (inTable && !qobject_cast<platform::BmpButton*>(w)) continue;
     QString text;
     int room = w->width();
     if (auto* l = qobject_cast<QLabel*>(w)) {

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "controls/MyPEQType8.h"
 #include "mainwindow/FExit.h"
+#include "response/Plot.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FNetWorkScan.h"
 #include "mainwindow/Forms.h"
@@ -73,6 +75,26 @@ TEST_F(MainShell, StartsOfflineOnTheGainPageAndOpensTheScanAfterItsDelay) {
   EXPECT_EQ(main->Find<platform::XYPlot>("ipComp")->points(0).size(), 4);
   EXPECT_EQ(main->Find<platform::XYPlot>("ipGate")->points(1).value(0), QPointF(-89.8, -90.4));
   EXPECT_TRUE(main->Find<QWidget>("rbShowEqFirOut1")->isEnabled());
+  // One plot wrapper per response plot, in the window's order; the model.
+  const char* plots[10] = {"fftDrawInA",  "fftDrawInB",  "fftDrawOut1", "fftDrawOut2",  "fftDrawOut3",
+                           "fftDrawOut4", "fftDrawOut5", "fftDrawOut6", "fftDrawGainIn", "fftDrawGainOut"};
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_NE(main->FPlots[i], nullptr);
+    EXPECT_EQ(dynamic_cast<QWidget*>(main->FPlots[i]->Control()), main->Find<QWidget>(plots[i]));
+    EXPECT_FALSE(main->FPlots[i]->PhaseMode());
+  }
+  EXPECT_NE(main->FModel, nullptr);
+  // The captions come from the language table.
+  EXPECT_EQ(main->LangText("sid_exit"), "Exit");
+  EXPECT_EQ(main->Find<QAction>("Exit")->text(), "Exit");
+  EXPECT_EQ(main->Find<QLabel>("lbFftParamOut6")->text(), main->LangText("SID_PARAM_KEY"));
+  EXPECT_EQ(main->Find<QLabel>("lbEqInB")->text(), main->LangText("SID_IN_EQ_PARAM_TITLE"));
+  EXPECT_EQ(main->Find<QLabel>("lbLimitKneeOut6")->text(), "Knee");
+  EXPECT_EQ(main->Find<QLabel>("lbCompName")->text(), "Out 1  RMS Compressor");
+  EXPECT_EQ(main->Find<QLabel>("lbLimitName")->text(), "Out 1  Peak Limit");
+  EXPECT_EQ(main->Find<QLabel>("lbGateName")->text(), "In A  Gate");
+  EXPECT_EQ(main->Find<QAbstractButton>("rzbPhaseBackupOut3")->text(), "Normal");
+  EXPECT_EQ(main->Find<TMyPEQType8>("peqPeqOut6")->TypeName(7), "Allpass1");
   // Every dialog exists, in creation order after the main window.
   int n = 0;
   for (QWidget* w : *forms) {
@@ -126,6 +148,18 @@ TEST_F(MainShell, ClosingAsksFirstCancelKeepsEverythingOkQuits) {
   EXPECT_EQ(main->FExitConfirmed, 1);
 }
 
+TEST_F(MainShell, TheHiddenLanguageMenuSwitchesEveryCaption) {
+  main->LanguageMenuClick(0);
+  EXPECT_EQ(main->FLanguage, "ChineseGB");
+  EXPECT_TRUE(main->Find<QAction>("ChineseSimplified")->isChecked());
+  EXPECT_FALSE(main->Find<QAction>("English")->isChecked());
+  EXPECT_EQ(main->Find<QAction>("File")->text(), main->LangText("SID_FILE"));
+  EXPECT_NE(main->Find<QAction>("File")->text(), "File");
+  main->LanguageMenuClick(2);
+  EXPECT_EQ(main->Find<QAction>("File")->text(), "File");
+  EXPECT_EQ(main->LangText("SID_NO_SUCH_KEY"), "//---------------------- Menu ------------------------");
+}
+
 TEST_F(MainShell, MessagesReachTheirHandlersAndOthersTheFramework) {
   TMessage m;
   m.Msg = WM_CMD_RECEIVED;
@@ -170,6 +204,13 @@ TEST_F(MainShell, StretchesAboveTheDesignSizeAndScrollsBelow) {
 
   // The screenshot of the design size, when asked for.
   if (const char* path = std::getenv("DSP_SCREENSHOT")) {
+    if (const char* page = std::getenv("DSP_SCREENSHOT_PAGE")) {
+      for (const char* half : {"rzgFft", "rzgParam"})
+        if (auto* g = main->Find<QWidget>(QString(half) + page)) {
+          g->show();
+          g->raise();
+        }
+    }
     QCoreApplication::processEvents();
     main->grab().save(QString::fromLocal8Bit(path));
   }
