@@ -178,6 +178,13 @@ struct DeviceState {
   // 4 KB sectors; an erased byte reads 0xFF. Each region holds 8 channels of
   // 2048 words (float32, low byte first).
   std::vector<std::uint8_t> firStore;
+  // Preset memory (Presets.cpp): each stored preset's whole parameter block
+  // (byte 0 is 0xFF while the slot is stored), the preset the preset chunks
+  // read, the unit data EEPROM, and the MCU resets received.
+  std::array<Block, 20> presetBlocks{};
+  std::uint8_t selectedPreset = 0;
+  std::array<std::uint8_t, 256> eeprom{};
+  std::size_t mcuResets = 0;
 };
 
 // A handler answers one command: it reads cmd (code, payload; Address() is the

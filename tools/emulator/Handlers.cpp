@@ -295,6 +295,7 @@ void installDefaultHandlers(std::array<Handler, 256>& t) {
   t[code::kWorkMode] = onWorkMode;
   t[code::kCopyChannel] = onCopyChannel;
   installUploadHandlers(t);
+  installPresetHandlers(t);
 }
 
 }  // namespace emu

@@ -11,6 +11,10 @@ namespace emu {
 // level report and the parameter setters.
 void installDefaultHandlers(std::array<Handler, 256>& table);
 
+// Store, recall, factory reset, preset chunks, EEPROM, whole-unit download
+// blocks and MCU reset (Presets.cpp).
+void installPresetHandlers(std::array<Handler, 256>& table);
+
 // Little-endian access to the parameter block; out-of-range offsets read 0
 // and write nothing.
 std::uint16_t get16(const Block& b, std::size_t offset);
