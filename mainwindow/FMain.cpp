@@ -62,6 +62,7 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner) {
 }
 
 TfmMain::~TfmMain() {
+  CloseLinks();
   // The model and the plot wrappers live as long as the window.
   for (Plot*& p : FPlots) {
     DeletePlot(p);

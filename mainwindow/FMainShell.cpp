@@ -2,7 +2,9 @@
 // subsystems (plots, model, meters, links, band tables).
 #include <QLabel>
 
+#include "device/LComm.h"
 #include "device/LUnitControl.h"
+#include "device/LUsb.h"
 #include "mainwindow/FMain.h"
 
 void TfmMain::CreateModel() {
@@ -36,6 +38,23 @@ void TfmMain::ResetStartMeters() {
   }
 }
 
-void TfmMain::CloseLinks() {}
+void TfmMain::CloseLinks() {
+  // Serial, USB, network: each open link is closed, deleted and forgotten.
+  if (FCommLink) {
+    FCommLink->Close();
+    delete FCommLink;
+    FCommLink = nullptr;
+  }
+  if (FUsbLink) {
+    FUsbLink->Close();
+    delete FUsbLink;
+    FUsbLink = nullptr;
+  }
+  if (FNetLink) {
+    FNetLink->Close();
+    delete FNetLink;
+    FNetLink = nullptr;
+  }
+}
 
 void TfmMain::RedrawDelayLines() {}
