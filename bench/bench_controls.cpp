@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
+#include "device/Constants.h"
 
 namespace {
 
@@ -30,20 +31,20 @@ void SetUpChannelPlot(LMyFFTDrawHpLp6dB& plot) {
     plot.SetYMax(18.0);
     plot.SetYMin(-18.0);
     plot.SetNumHorzGrid(11);
-    const TColor overlayColours[5] = {0x008080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000};
+    const TColor overlayColours[5] = {colors::Olive, colors::Red, colors::Lime, colors::Yellow, colors::Blue};
     for (int c = 0; c < 5; ++c) {
         auto y = PeakCurve(1500 + 400 * c, -4.0 + c, 120);
         plot.FFTDraw(y.data(), 4096, 40 + c, overlayColours[c], Line);
     }
     auto sum = PeakCurve(2805, 6.0, 150);
-    plot.FFTDraw(sum.data(), 4096, 33, 0x800080, Line);
+    plot.FFTDraw(sum.data(), 4096, 33, ChannelColors[0], Line);
     for (int b = 0; b < 16; ++b) {
         const double x = 1100 + b * 180;
-        plot.DrawBlock(b % 2 ? 3.0 : -3.0, x, 0x00FFFF, b, false, 1);
+        plot.DrawBlock(b % 2 ? 3.0 : -3.0, x, colors::Yellow, b, false, 1);
         plot.SetBlockParameter(b, 1000.0, b % 2 ? 3.0 : -3.0, 1.0, 1);
     }
     plot.SetParameterDisplay(true);
-    plot.DrawParam(0, 6.0, 2805, 1000.0f, 1.0, 0x00FFFF);
+    plot.DrawParam(0, 6.0, 2805, 1000.0f, 1.0, colors::Yellow);
     auto band = PeakCurve(2805, 6.0, 150);
     plot.DrawCurveFill(0, band.data(), 4096);
     plot.SetCurveDisplay(true);

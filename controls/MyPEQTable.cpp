@@ -16,14 +16,10 @@
 
 namespace {
 
-// Row label colours: 14 colours three times over.
-constexpr std::array<TColor, 14> kRowColorCycle = {255,     65535,   16711935, 16776960, 65280, 16711680, 15780518,
-                                                   8388736, 8421376, 128,      15793151, 32896, 8421504,  8388608};
-constexpr std::array<TColor, 42> kPeqRowColors = [] {
-    std::array<TColor, 42> a{};
-    for (size_t i = 0; i < a.size(); ++i) a[i] = kRowColorCycle[i % kRowColorCycle.size()];
-    return a;
-}();
+// Row label colours: the marker colours of the shared table, three cycles of
+// 14 (the table repeats its cycle, so row r takes the colour of marker r % 42).
+constexpr size_t kPeqRowColorCount = 42;
+static_assert(kPeqRowColorCount <= BlockColors.size());
 
 const char* const kTitleCaptions[6] = {"EQ", "Frequency", "Q", "Gain", "Type", "Bypass"};
 
@@ -153,7 +149,7 @@ void TMyPEQTable::Finish() {
 
 TColor TMyPEQTable::RowColor(int row) {
     if (row < 0) row = 0;
-    return kPeqRowColors[static_cast<size_t>(row) % kPeqRowColors.size()];
+    return BlockColors[static_cast<size_t>(row) % kPeqRowColorCount];
 }
 
 TMyPEQTable::TRow& TMyPEQTable::Row(int row) {

@@ -72,21 +72,26 @@ inline constexpr std::array<int, kCutSlopeMax + 1> CutSlopeRows = {
 inline constexpr std::array<int, 11> PeqKindTable = {1, 2, 3, 8, 5, 9, 4, 7, 17, 1, 18};
 
 // ---- Colours -------------------------------------------------------------
+// Colours are laid out as the plot and the controls draw them: 0x00BBGGRR,
+// red in the low byte (0x0000FF is red, 0x00FFFF = 65535 yellow).
 namespace colors {
-inline constexpr std::uint32_t Red = 0xFFFF0000;
-inline constexpr std::uint32_t Yellow = 0xFFFFFF00;
-inline constexpr std::uint32_t Fuchsia = 0xFFFF00FF;
-inline constexpr std::uint32_t Aqua = 0xFF00FFFF;
-inline constexpr std::uint32_t Lime = 0xFF00FF00;
-inline constexpr std::uint32_t Blue = 0xFF0000FF;
-inline constexpr std::uint32_t SkyBlue = 0xFFA6CAF0;
-inline constexpr std::uint32_t Purple = 0xFF800080;
-inline constexpr std::uint32_t Teal = 0xFF008080;
-inline constexpr std::uint32_t Maroon = 0xFF800000;
-inline constexpr std::uint32_t Cream = 0xFFFFFBF0;
-inline constexpr std::uint32_t Olive = 0xFF808000;
-inline constexpr std::uint32_t Gray = 0xFF808080;
-inline constexpr std::uint32_t Navy = 0xFF000080;
+constexpr std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return std::uint32_t{r} | (std::uint32_t{g} << 8) | (std::uint32_t{b} << 16);
+}
+inline constexpr std::uint32_t Red = Rgb(255, 0, 0);
+inline constexpr std::uint32_t Yellow = Rgb(255, 255, 0);
+inline constexpr std::uint32_t Fuchsia = Rgb(255, 0, 255);
+inline constexpr std::uint32_t Aqua = Rgb(0, 255, 255);
+inline constexpr std::uint32_t Lime = Rgb(0, 255, 0);
+inline constexpr std::uint32_t Blue = Rgb(0, 0, 255);
+inline constexpr std::uint32_t SkyBlue = Rgb(166, 202, 240);
+inline constexpr std::uint32_t Purple = Rgb(128, 0, 128);
+inline constexpr std::uint32_t Teal = Rgb(0, 128, 128);
+inline constexpr std::uint32_t Maroon = Rgb(128, 0, 0);
+inline constexpr std::uint32_t Cream = Rgb(255, 251, 240);
+inline constexpr std::uint32_t Olive = Rgb(128, 128, 0);
+inline constexpr std::uint32_t Gray = Rgb(128, 128, 128);
+inline constexpr std::uint32_t Navy = Rgb(0, 0, 128);
 }  // namespace colors
 
 // Colour of plot section and marker n: a cycle of 14, four times.

@@ -9,11 +9,11 @@
 
 #include "response/Plot.h"
 
-// Synthesis row of each slope code 0..20: 0 bypassed, 1..8 Butterworth of
-// order 1..8, 9..16 Bessel of order 1..8, 17..20 Linkwitz-Riley 12..48 dB/oct.
-inline constexpr std::array<int, 21> CutSlopeRows = {0,  1, 9,  2, 10, 17, 3,  11, 4,  12, 18,
-                                                     5, 13, 6, 14, 19, 7, 15, 8, 16, 20};
-inline constexpr int kCutSlopeCount = 21;
+// Slope codes 0..20 map to their synthesis rows through CutSlopeRows
+// (device/Constants.h): 0 bypassed, 1..8 Butterworth of order 1..8, 9..16
+// Bessel of order 1..8, 17..20 Linkwitz-Riley 12..48 dB/oct.
+inline constexpr int kCutSlopeCount = kCutSlopeMax + 1;
+static_assert(CutSlopeRows.size() == static_cast<std::size_t>(kCutSlopeCount));
 // Q every crossover section is computed with.
 inline constexpr double kCutQ = 0.71;
 

@@ -4,37 +4,12 @@
 
 namespace {
 
-constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
-{
-    return r | (g << 8) | (b << 16);
-}
-
-constexpr std::array<std::uint32_t, 14> kBlockCycle = {
-    Rgb(255, 0, 0),     Rgb(255, 255, 0), Rgb(255, 0, 255),   Rgb(0, 255, 255), Rgb(0, 255, 0),
-    Rgb(0, 0, 255),     Rgb(166, 202, 240), Rgb(128, 0, 128), Rgb(0, 128, 128), Rgb(128, 0, 0),
-    Rgb(255, 251, 240), Rgb(128, 128, 0), Rgb(128, 128, 128), Rgb(0, 0, 128),
-};
-
-constexpr std::array<std::uint32_t, 56> MakeBlockColors()
-{
-    std::array<std::uint32_t, 56> a{};
-    for (std::size_t i = 0; i < a.size(); ++i) a[i] = kBlockCycle[i % kBlockCycle.size()];
-    return a;
-}
-
 int ClampSection(int index)
 {
     return std::clamp(index, 0, kPlotSections - 1);
 }
 
 } // namespace
-
-const std::array<std::uint32_t, 56> BlockColors = MakeBlockColors();
-
-const std::array<std::uint32_t, 8> ChannelColors = {
-    Rgb(128, 0, 128), Rgb(128, 128, 0), Rgb(255, 0, 0), Rgb(0, 255, 0),
-    Rgb(255, 255, 0), Rgb(0, 0, 255),   Rgb(255, 0, 255), Rgb(0, 255, 255),
-};
 
 Plot::Plot(PlotTarget* control) : control_(control)
 {
@@ -59,7 +34,7 @@ void Plot::PlaceBlock(int index, float y, int shape)
     if (!control_) return;
     index = ClampSection(index);
     const ResponseSection& s = *sections_[index];
-    control_->DrawBlock(y, LogFreqGrid::XOf(s.FreqHz), BlockColors[index], index, false, shape);
+    control_->DrawBlock(y, LogFreqGrid::XOf(s.FreqHz), BlockColors[static_cast<std::size_t>(index)], index, false, shape);
     control_->SetBlockParameter(index, s.FreqHz, s.GainDb, s.Q, s.FilterKind);
 }
 
@@ -71,7 +46,7 @@ void Plot::DrawSum(int channel)
     if (phase_)
         for (double& v : sum.Response) v = WrapPhase(v);
     if (!control_) return;
-    const auto colour = ChannelColors[std::clamp(channel, 0, static_cast<int>(ChannelColors.size()) - 1)];
+    const auto colour = ChannelColors[static_cast<std::size_t>(std::clamp(channel, 0, kPlotChannels - 1))];
     control_->FFTDraw(sum.Response.data(), kGridPoints, kSectionSum, colour, kPlotStyleLine);
 }
 

@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "device/Constants.h"
 #include "response/PlotTarget.h"
 #include "response/ResponseMath.h"
 
-// Colours as 0x00BBGGRR.
-// Block i takes BlockColors[i] (14 colours repeated).
-extern const std::array<std::uint32_t, 56> BlockColors;
-// Curve colour of each channel: InA, InB, Out1..Out6.
-extern const std::array<std::uint32_t, 8> ChannelColors;
+// Block i takes BlockColors[i] and channel c's sum ChannelColors[c] (InA, InB,
+// Out1..Out6), from device/Constants.h.
+inline constexpr int kPlotChannels = 8;
 
 // Section indices of a channel plot.
 inline constexpr int kPlotSections = 48;
@@ -27,7 +26,7 @@ inline constexpr int kSectionSum = 33;
 inline constexpr int kSectionScratch = 34;      // 34..38
 inline constexpr int kSectionOverlay = 39;      // 39..44
 inline constexpr int kPlotStyleLine = 0;
-inline constexpr std::uint32_t kSelectedReadoutColour = 0x00FFFF;   // yellow
+inline constexpr std::uint32_t kSelectedReadoutColour = colors::Yellow;
 
 class Plot {
 public:

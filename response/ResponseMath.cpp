@@ -108,7 +108,7 @@ double LogFreqGrid::XOf(double hz)
 
 int PeqKindOf(int peqType)
 {
-    return PeqKindTable[std::clamp(peqType, 0, static_cast<int>(PeqKindTable.size()) - 1)];
+    return PeqKindTable[static_cast<std::size_t>(std::clamp(peqType, 0, kPeqTypeCount - 1))];
 }
 
 std::complex<double> ComplexAdd(std::complex<double> a, std::complex<double> b)

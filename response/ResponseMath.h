@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+#include "device/Constants.h"
+
 inline constexpr int kGridPoints = 4096;
 inline constexpr double kSampleRate = 48000.0;
 inline constexpr double kGridTopHz = 24000.0;
@@ -63,10 +65,12 @@ enum FilterKind : int {
     fkGain = 18,
 };
 
-// PEQ type 0..8 (Peak, Low Shelf, High Shelf, LP -6dB, LP -12dB, HP -6dB,
-// HP -12dB, Allpass1, Allpass2) to its section kind.
-inline constexpr std::array<int, 9> PeqKindTable = {1, 2, 3, 8, 5, 9, 4, 7, 17};
-// The kind of a PEQ type; a type outside 0..8 is clamped into the table.
+// PEQ types 0..8 (Peak, Low Shelf, High Shelf, LP -6dB, LP -12dB, HP -6dB,
+// HP -12dB, Allpass1, Allpass2) map to their section kinds through
+// PeqKindTable (device/Constants.h).
+inline constexpr int kPeqTypeCount = 9;
+static_assert(PeqKindTable.size() >= static_cast<std::size_t>(kPeqTypeCount));
+// The kind of a PEQ type; a type outside 0..8 is clamped into 0..8.
 int PeqKindOf(int peqType);
 
 // One curve and the parameters it was computed from.

@@ -309,6 +309,11 @@ TEST(PeqTableMend, CountsAndColours) {
     EXPECT_EQ(t.RowLabel(3)->palette().color(QPalette::WindowText), QColor(0, 255, 255));  // aqua
     EXPECT_EQ(t.RowLabel(45)->palette().color(QPalette::WindowText), QColor(0, 255, 255));
     EXPECT_EQ(t.RowLabel(49)->palette().color(QPalette::WindowText), t.RowLabel(7)->palette().color(QPalette::WindowText));
+    // The row colours cycle through the 14 marker colours.
+    const TColor cycle[14] = {255,     65535,   16711935, 16776960, 65280, 16711680, 15780518,
+                              8388736, 8421376, 128,      15793151, 32896, 8421504,  8388608};
+    for (int r = 0; r < 50; ++r)
+        EXPECT_EQ(t.RowLabel(r)->palette().color(QPalette::WindowText), ToQColor(cycle[r % 14])) << r;
     t.SetChannelNumber(60);
     EXPECT_EQ(t.GetChannelNumber(), 50);
     t.SetChannelNumber(-4);

@@ -36,14 +36,18 @@ TEST(Constants, TablesThatAreEasyToGetWrong) {
 TEST(Constants, Colours) {
   // The marker colours repeat every 14 entries.
   for (std::size_t i = 14; i < BlockColors.size(); ++i) ASSERT_EQ(BlockColors[i], BlockColors[i - 14]) << i;
-  EXPECT_EQ(BlockColors[6], 0xFFA6CAF0u);   // sky blue
-  EXPECT_EQ(BlockColors[10], 0xFFFFFBF0u);  // cream
-  EXPECT_EQ(BlockColors[13], 0xFF000080u);  // navy
+  // Laid out 0x00BBGGRR as the plot and the controls draw them.
+  EXPECT_EQ(colors::Rgb(0x12, 0x34, 0x56), 0x563412u);
+  EXPECT_EQ(colors::Yellow, 65535u);
+  EXPECT_EQ(BlockColors[0], 0x0000FFu);     // red
+  EXPECT_EQ(BlockColors[6], 0xF0CAA6u);     // sky blue
+  EXPECT_EQ(BlockColors[10], 0xF0FBFFu);    // cream
+  EXPECT_EQ(BlockColors[13], 0x800000u);    // navy
   // InA purple, InB olive, Out1 red ... Out6 aqua.
-  EXPECT_EQ(ChannelColors[0], 0xFF800080u);
-  EXPECT_EQ(ChannelColors[1], 0xFF808000u);
-  EXPECT_EQ(ChannelColors[2], 0xFFFF0000u);
-  EXPECT_EQ(ChannelColors[7], 0xFF00FFFFu);
+  EXPECT_EQ(ChannelColors[0], 0x800080u);
+  EXPECT_EQ(ChannelColors[1], 0x008080u);
+  EXPECT_EQ(ChannelColors[2], 0x0000FFu);
+  EXPECT_EQ(ChannelColors[7], 0xFFFF00u);
 }
 
 }  // namespace

@@ -21,11 +21,6 @@
 
 namespace {
 
-// 0xAARRGGBB of the shared colour tables to the controls' 0x00BBGGRR.
-TColor Bgr(std::uint32_t argb) {
-    return ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
-}
-
 double GridX(double hz) { return 4096.0 * std::log10(hz) / std::log10(24000.0); }
 
 // A bell of the given gain and width (in octaves) on the log-frequency grid.
@@ -84,11 +79,11 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 4096; ++i) sum[static_cast<size_t>(i)] += y[static_cast<size_t>(i)];
     }
     auto other = Bell(800, -5.0, 2.0);
-    plot.FFTDraw(other.data(), 4096, 3, Bgr(ChannelColors[3]), Line);  // another channel's sum
-    plot.FFTDraw(sum.data(), 4096, 33, Bgr(ChannelColors[2]), Line);
+    plot.FFTDraw(other.data(), 4096, 3, ChannelColors[3], Line);  // another channel's sum
+    plot.FFTDraw(sum.data(), 4096, 33, ChannelColors[2], Line);
     for (int i = 0; i < 5; ++i) {
         const Band& b = bands[i];
-        plot.DrawBlock(b.gain, GridX(b.hz), Bgr(BlockColors[static_cast<size_t>(i)]), i, false, 1);
+        plot.DrawBlock(b.gain, GridX(b.hz), BlockColors[static_cast<size_t>(i)], i, false, 1);
         plot.SetBlockParameter(i, b.hz, b.gain, b.q, 1);
     }
     plot.DrawBlock(0.0, GridX(25), 0xFFFFFF, 31, false, 3);
@@ -96,7 +91,7 @@ int main(int argc, char** argv) {
     plot.SetParameterDisplay(true);
     const Band& s = bands[selected];
     auto sel = Bell(s.hz, s.gain, s.octaves);
-    plot.DrawParam(0, s.gain, GridX(s.hz), static_cast<float>(s.hz), s.q, Bgr(BlockColors[selected]));
+    plot.DrawParam(0, s.gain, GridX(s.hz), static_cast<float>(s.hz), s.q, BlockColors[selected]);
     plot.DrawCurveFill(0, sel.data(), 4096);
     plot.SetCurveDisplay(true);
     bool ok = Save(plot, out + QStringLiteral("/response-plot.png"));
