@@ -4,30 +4,13 @@
 // the model).
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "device/FirImage.h"
 #include "device/LUnitControl.h"
+#include "tests/device/hex_fixture.h"
 
 namespace filetest {
-
-inline std::vector<std::uint8_t> readHexFixture(const std::string& name) {
-  const char* dir = std::getenv("DSP_TEST_DATA");
-  std::ifstream in(std::string(dir ? dir : ".") + "/data/" + name);
-  std::vector<std::uint8_t> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream ls(line.substr(line.find(':') + 1));
-    std::string tok;
-    while (ls >> tok) out.push_back(static_cast<std::uint8_t>(std::stoul(tok, nullptr, 16)));
-  }
-  return out;
-}
 
 // The known model of the golden file: defaults with
 //   InA FIR taps 3, Out1 FIR taps 5, Out4 FIR taps 0, Out3 FIR taps 1,

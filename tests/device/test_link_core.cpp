@@ -10,6 +10,7 @@
 #include "device/LUsb.h"
 #include "link_pump.h"
 #include "platform/Timings.h"
+#include "tests/device/link_frames.h"
 
 using namespace std::chrono_literals;
 
@@ -32,24 +33,10 @@ struct RecordingWriter : LinkWriter {
   std::vector<ByteSeq> writes;
 };
 
-ByteSeq cmd(std::uint8_t code, ByteSeq payload, std::uint8_t id = 1) {
-  LCmd c(id, code);
-  c.Payload() = std::move(payload);
-  return c.BuildFrame(1);
-}
-
-// A reply of the device (source = device ID, destination = PC).
-ByteSeq reply(std::uint8_t code, ByteSeq payload = {}, std::uint8_t id = 1) {
-  ByteSeq f{0x10, 0x02, id, 0x00, static_cast<std::uint8_t>(payload.size() + 1), code};
-  f.insert(f.end(), payload.begin(), payload.end());
-  f.push_back(0x10);
-  f.push_back(0x03);
-  f.push_back(frame::checkByte(f));
-  return f;
-}
-
-ByteSeq gain(std::uint8_t ch, std::uint16_t v) { return cmd(0x34, {ch, std::uint8_t(v & 0xFF), std::uint8_t(v >> 8)}); }
-ByteSeq peq(std::uint8_t ch, std::uint8_t band, std::uint8_t g) { return cmd(0x33, {ch, band, g, 1, 0xAA, 0, 5, 0, 0}); }
+using linktest::cmd;
+using linktest::gain;
+using linktest::peq;
+using linktest::reply;
 
 class LinkCoreTest : public ::testing::Test {
  protected:

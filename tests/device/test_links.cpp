@@ -17,6 +17,7 @@
 #include "device/qt/LinkDispatcherQt.h"
 #include "device/qt/NetSocket.h"
 #include "platform/Timings.h"
+#include "tests/device/link_frames.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/FakeHid.h"
 
@@ -27,24 +28,9 @@ namespace {
 
 enum class Medium { Tcp, Pty, Hid };
 
-ByteSeq cmd(std::uint8_t code, ByteSeq payload = {}, std::uint8_t id = 1) {
-  LCmd c(id, code);
-  c.Payload() = std::move(payload);
-  return c.BuildFrame(1);
-}
-
-ByteSeq reply(std::uint8_t code, ByteSeq payload = {}, std::uint8_t id = 1) {
-  ByteSeq f{0x10, 0x02, id, 0x00, static_cast<std::uint8_t>(payload.size() + 1), code};
-  f.insert(f.end(), payload.begin(), payload.end());
-  f.push_back(0x10);
-  f.push_back(0x03);
-  f.push_back(frame::checkByte(f));
-  return f;
-}
-
-ByteSeq gain(std::uint8_t ch, std::uint16_t v) {
-  return cmd(0x34, {ch, static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>(v >> 8)});
-}
+using linktest::cmd;
+using linktest::gain;
+using linktest::reply;
 
 template <class Pred>
 bool pumpUntil(Pred pred, std::chrono::milliseconds limit = 3000ms) {

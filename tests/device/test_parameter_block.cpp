@@ -2,28 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tests/device/hex_fixture.h"
+
 namespace {
 
-// Reads "offset: hex hex ..." lines; '#' starts a comment line.
-std::vector<std::uint8_t> readHexFixture(const std::string& name) {
-  const char* dir = std::getenv("DSP_TEST_DATA");
-  std::ifstream in(std::string(dir ? dir : ".") + "/data/" + name);
-  std::vector<std::uint8_t> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream ls(line.substr(line.find(':') + 1));
-    std::string tok;
-    while (ls >> tok) out.push_back(static_cast<std::uint8_t>(std::stoul(tok, nullptr, 16)));
-  }
-  return out;
-}
+using filetest::readHexFixture;
 
 TEST(ParameterBlock, DefaultImageMatchesFixture) {
   const std::vector<std::uint8_t> want = readHexFixture("default_block.hex");
