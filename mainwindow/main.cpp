@@ -17,5 +17,9 @@ int main(int argc, char** argv) {
     windows.fmMain->show();
     rc = app.exec();
   });
-  return ok ? rc : 1;
+  if (ok) return rc;
+  // The windows could not be built: the error is on screen; the program
+  // ends when the user has closed it.
+  app.exec();
+  return 1;
 }

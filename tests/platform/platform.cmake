@@ -2,3 +2,6 @@ dsp_add_test(test_platform_layer
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_platform_layer.cpp
   LIBS dsp_platform
   QT)
+dsp_add_test(test_platform_application
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_platform_application.cpp
+  LIBS dsp_platform)
