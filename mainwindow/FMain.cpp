@@ -14,6 +14,7 @@
 
 #include "device/Constants.h"
 #include "device/LUnitControl.h"
+#include "device/UsbHost.h"
 #include "device/qt/LinkDispatcherQt.h"
 #include "mainwindow/FExit.h"
 #include "mainwindow/FMainStyle.h"
@@ -62,7 +63,8 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner) {
 }
 
 TfmMain::~TfmMain() {
-  CloseLinks();
+  // The open link goes before the media it writes to.
+  CloseAllLinks();
   // The model and the plot wrappers live as long as the window.
   for (Plot*& p : FPlots) {
     DeletePlot(p);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "device/LinkCore.h"
@@ -23,6 +24,9 @@ class LNetProc;
 class LangTexts;
 class QScrollArea;
 class LinkDispatcherQt;
+class UsbHost;
+class NetSocket;
+class HidBackend;
 
 // One message for the main window (WM_CMD_RECEIVED, WM_LINK_EVENT of
 // device/LinkCore.h). The link dispatcher delivers them on the main thread,
@@ -63,10 +67,78 @@ class TfmMain : public QMainWindow, public ModelHost {
   void WMCommandReceived(const TMessage& message);
   void WMLinkEvent(const TMessage& message);
 
-  // Connection shell.
+  // ---- send operation, link tuning, reply dispatch (device/qt/FMainLink.cpp)
+  // Frames `cmd` (mode 1: a whole frame) and posts it on the open link;
+  // append = false posts it for replacement. Nothing without a link.
+  void SendCommand(const LCmd& cmd, bool append, std::uint8_t mode = 1);
+  void SetLinkTimeout(int ms);
+  void SetLinkRetries(int n);
+  void SetKeepAlivePaused(bool paused);
   void SetDeviceId(int id);
+  bool IsOnline() const { return FDeviceOnline != 0; }
+  // The open link (serial, else USB, else TCP), or null.
+  LinkCore* OpenLink() const;
+  // Ends whatever transfer is running: the ACK chain, the long operation,
+  // the preset upload mode, the transfer timers, the progress window, and the
+  // main window enabled again. Disconnect and link loss call it so nothing of
+  // a lost transfer acts on the next connection. Each transfer's own state
+  // is reset by its hook (ResetUploadState, ResetPresetState).
+  void ResetTransferState();
+
+  // ---- connect, identification, lock status, disconnect (device/qt/FMainConnect.cpp)
+  void ConnectCom();
+  void ConnectUsb();
+  void ConnectNet();
+  void OnConnectReply(const LCmd& reply);
+  void OnIdentityReply(const LCmd& reply);
+  void OnLockStatusReply(const LCmd& reply);
+  void Disconnect();
   void rzbMenuLinkClick();
   void tmStartConnectTimer();
+  void tmDisconnectTimer();
+  void tmLinkBrokenTimer();
+  void tmComScanTimer();
+  void tmLockPromptTimer();
+  // For the scan dialog.
+  bool HasHidDevice() const;
+  bool HasIpAddress() const;
+  void SetPortName(const QString& name);
+  // The scan's start button: points the client socket at the device address
+  // (it connects only once the network is the chosen candidate).
+  void OpenSocketLink();
+  // Network setup: the address the TCP link connects to (first octet most
+  // significant).
+  std::uint32_t IpAddress() const;
+  void SetIpAddress(std::uint32_t address);
+  // Wires the device dialogs (scan, network setup, lock) to the window; the
+  // window set calls it once every dialog exists.
+  void WireDeviceDialogs();
+  // Demo during a scan: the candidate's link is closed and nothing goes on.
+  void AbandonScan();
+  UsbHost* Usb() const { return FUsbHost.get(); }
+  NetSocket* Socket() const { return FSocket; }
+
+  // ---- device state upload, levels (device/qt/FMainUpload.cpp)
+  void OnPresetTableReply(const LCmd& reply);
+  void OnCurrentPresetReply(std::uint8_t preset);
+  void OnPresetNameReply(const LCmd& reply);
+  void OnFirPageReply(const LCmd& reply);
+  void OnParamChunkReply(const LCmd& reply);
+  void OnLevelReply(const LCmd& reply);
+  void ResetMeters();
+  // The upload's part of ResetTransferState.
+  void ResetUploadState();
+
+  // ---- presets, preset file, unit file (device/qt/FMainPresets.cpp,
+  // FMainPresetFile.cpp, FMainUnit.cpp)
+  void BeginPresetUpload(int preset);
+  void OnPresetChunkReply(const LCmd& reply);
+  void OnPresetFirPageReply(const LCmd& reply);
+  void OnDownloadBlockAck(const LCmd& reply);
+  void DownloadNextPreset(int preset);
+  void tmDownloadEndTimer();
+  // The presets' part of ResetTransferState.
+  void ResetPresetState();
 
   // What the model needs of its window.
   bool isUpdating() const override { return FUpdating != 0; }
@@ -119,6 +191,16 @@ class TfmMain : public QMainWindow, public ModelHost {
   LCommProc* FCommLink = nullptr;
   LUsbProc* FUsbLink = nullptr;
   LNetProc* FNetLink = nullptr;
+  // Connection.
+  std::uint8_t FLinkOpening = 0;
+  // Transfers (ACK steps).
+  std::int32_t FPresetUploadMode = 0;
+  std::int32_t FUploadPreset = 0;
+  std::int32_t FDownloadPreset = 0;
+  std::uint8_t FUnitHeader[21] = {};
+  std::int32_t FFirCursor = 0;  // index into FFirCoeffs taken as one array
+  std::int32_t FFirPageOffset = 0;
+  std::int32_t FFirChannel = 0;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -153,6 +235,17 @@ class TfmMain : public QMainWindow, public ModelHost {
   void RedrawDelayLines();
 
   LinkDispatcherQt* FDispatcher = nullptr;
+  // The media of the USB and TCP links.
+  std::shared_ptr<HidBackend> FHidBackend;
+  std::unique_ptr<UsbHost> FUsbHost;
+  NetSocket* FSocket = nullptr;
+  // Closes and deletes the open link (serial, else USB, else TCP).
+  void CloseOpenLink();
+  // Closes and deletes every link object that exists.
+  void CloseAllLinks();
+  void ConnectTimers();
+  // The acknowledgement steps of MCS_ACK (FAckState).
+  void OnAck();
   QScrollArea* FScroll = nullptr;
   QWidget* FClient = nullptr;
   std::unique_ptr<LangTexts> FTexts;

@@ -13,10 +13,6 @@ void TfmMain::CreateModel() {
   FStarting = 0;
 }
 
-void TfmMain::sendCommand(const LCmd&, bool) {
-  // No link is open in the shell: the command is dropped.
-}
-
 void TfmMain::flagCurveChanged(int channel) {
   if (channel < 0 || channel > 7) return;
   const std::uint32_t bit = 1u << channel;
@@ -38,23 +34,6 @@ void TfmMain::ResetStartMeters() {
   }
 }
 
-void TfmMain::CloseLinks() {
-  // Serial, USB, network: each open link is closed, deleted and forgotten.
-  if (FCommLink) {
-    FCommLink->Close();
-    delete FCommLink;
-    FCommLink = nullptr;
-  }
-  if (FUsbLink) {
-    FUsbLink->Close();
-    delete FUsbLink;
-    FUsbLink = nullptr;
-  }
-  if (FNetLink) {
-    FNetLink->Close();
-    delete FNetLink;
-    FNetLink = nullptr;
-  }
-}
+void TfmMain::CloseLinks() { CloseAllLinks(); }
 
 void TfmMain::RedrawDelayLines() {}

@@ -98,6 +98,7 @@ AppForms::AppForms() {
   fmSourceSelect = add(new TfmSourceSelect(owner));
   fmLockPassWord = add(new TfmLockPassWord(owner));
   fmLockPassWord->SetLangText(text);
+  fmMain->WireDeviceDialogs();
 }
 
 AppForms::~AppForms() {

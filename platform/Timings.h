@@ -14,6 +14,9 @@ struct Timings {
   int scanWatchdogMs = 6000;       // USB and network candidate watchdog
   int scanWatchdogSerialMs = 10000;
   int disconnectCloseMs = 300;     // disconnect command -> link closed
+  int linkBrokenMs = 300;          // USB unplug -> link closed, scan shown
+  int scanStepMs = 100;            // scan dialog: candidate start and decision timers
+  int lockPromptMs = 1000;         // lock status "locked" -> unlock dialog
   // Link
   int keepAliveIdleMs = 2000;      // idle time before the keep-alive poll
   int keepAliveReplySerialMs = 2000;

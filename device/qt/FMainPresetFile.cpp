@@ -1,0 +1,2 @@
+// Opening a preset file while connected: its commands sent to the device.
+#include "mainwindow/FMain.h"
