@@ -1,11 +1,9 @@
 #include "mainwindow/FInFirPassWord.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "mainwindow/FormShow.h"
 #include "mainwindow/PasswordEdit.h"
@@ -19,24 +17,10 @@ TfmInFirPassWord::TfmInFirPassWord(QWidget* parent)
   lbInFirPassword->setObjectName("lbInFirPassword");
   edName = lockui::MakePasswordEdit(this, true);
   edName->setText("****");
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setAutoDefault(false);
-  bnCancel = new QPushButton("Cancel", this);
-  bnCancel->setObjectName("bnCancel");
-  bnCancel->setAutoDefault(false);
+  btnOK = lockui::MakeButton(this, "btnOK", "OK");
+  bnCancel = lockui::MakeButton(this, "bnCancel", "Cancel");
 
-  auto* row = new QHBoxLayout;
-  row->addWidget(lbInFirPassword);
-  row->addWidget(edName, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(bnCancel);
-  auto* box = new QVBoxLayout(this);
-  box->addLayout(row);
-  box->addLayout(buttons);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  lockui::LayOutPasswordForm(this, lbInFirPassword, edName, btnOK, bnCancel);
 
   connect(btnOK, &QPushButton::clicked, this, &TfmInFirPassWord::btnOKClick);
   connect(bnCancel, &QPushButton::clicked, this, &TfmInFirPassWord::bnCancelClick);

@@ -1,15 +1,12 @@
 #include "mainwindow/FLockPassWord.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <span>
 
 #include "device/Commands.h"
 #include "mainwindow/FormShow.h"
@@ -30,28 +27,14 @@ TfmLockPassWord::TfmLockPassWord(QWidget* parent)
   lblLockPassword->setObjectName("lblLockPassword");
   edName = lockui::MakePasswordEdit(this, true);
   edName->setText(kMasked);
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setAutoDefault(false);
-  bnCancel = new QPushButton("Cancel", this);
-  bnCancel->setObjectName("bnCancel");
-  bnCancel->setAutoDefault(false);
+  btnOK = lockui::MakeButton(this, "btnOK", "OK");
+  bnCancel = lockui::MakeButton(this, "bnCancel", "Cancel");
   tmCheck = new QTimer(this);
   tmCheck->setObjectName("tmCheck");
   tmCmd = new QTimer(this);
   tmCmd->setObjectName("tmCmd");
 
-  auto* row = new QHBoxLayout;
-  row->addWidget(lblLockPassword);
-  row->addWidget(edName, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(bnCancel);
-  auto* box = new QVBoxLayout(this);
-  box->addLayout(row);
-  box->addLayout(buttons);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  lockui::LayOutPasswordForm(this, lblLockPassword, edName, btnOK, bnCancel);
 
   connect(btnOK, &QPushButton::clicked, this, &TfmLockPassWord::RzBmpButton1Click);
   connect(bnCancel, &QPushButton::clicked, this, &TfmLockPassWord::bnCancelClick);
@@ -77,13 +60,8 @@ void TfmLockPassWord::FormShow() {
 }
 
 void TfmLockPassWord::RzBmpButton1Click() {
-  if (host_.sendCommand) {
-    const std::uint8_t id = host_.deviceId ? host_.deviceId() : 1;
-    const QByteArray pw = lockui::PasswordBytes(edName->text());
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(pw.constData()),
-                                 static_cast<std::size_t>(pw.size()));
-    host_.sendCommand(CM_MCS_PASS_SUBMIT(id, bytes), false);
-  }
+  if (host_.sendCommand)
+    host_.sendCommand(CM_MCS_PASS_SUBMIT(host_.Id(), lockui::PasswordBytes(edName->text())), false);
   FCheckCount = 0;
   FVerdict = kVerdictWaiting;
   if (!tmCheck->isActive()) tmCheck->start(platform::timings().unlockCheckMs);
@@ -117,20 +95,14 @@ void TfmLockPassWord::tmCheckTimer() {
 
 void TfmLockPassWord::tmCmdTimer() {
   tmCmd->stop();
-  if (host_.sendCommand) {
-    const std::uint8_t id = host_.deviceId ? host_.deviceId() : 1;
-    host_.sendCommand(CM_MCS_CMD(id, MCS_PRESET_TABLE), true);
-  }
+  if (host_.sendCommand) host_.sendCommand(CM_MCS_CMD(host_.Id(), MCS_PRESET_TABLE), true);
   closing_ = true;
   done(QDialog::Accepted);
   closing_ = false;
 }
 
 void TfmLockPassWord::bnCancelClick() {
-  if (host_.sendCommand) {
-    const std::uint8_t id = host_.deviceId ? host_.deviceId() : 1;
-    host_.sendCommand(CM_MCS_CMD(id, MCS_DISCONNECT), false);
-  }
+  if (host_.sendCommand) host_.sendCommand(CM_MCS_CMD(host_.Id(), MCS_DISCONNECT), false);
   if (host_.startDisconnect) host_.startDisconnect();
   closing_ = true;
   done(QDialog::Rejected);

@@ -17,21 +17,15 @@
 #include <functional>
 
 #include "mainwindow/LangTable.h"
+#include "mainwindow/PasswordEdit.h"
 
-class LCmd;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
 
 // What the unlock dialog needs of the main window.
-struct LockPassWordHost {
-  std::function<std::uint8_t()> deviceId;
-  // Frames and posts a command on the open link (sends nothing offline).
-  std::function<void(const LCmd& cmd, bool replace)> sendCommand;
-  // Enables the main window's disconnect timer (closes the link, goes offline).
-  std::function<void()> startDisconnect;
-};
+using LockPassWordHost = lockui::LockLinkHost;
 
 class TfmLockPassWord : public QDialog {
   Q_OBJECT

@@ -1,13 +1,10 @@
 #include "mainwindow/FLockSetup.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <span>
 
 #include "device/Commands.h"
 #include "mainwindow/FormShow.h"
@@ -23,26 +20,12 @@ TfmLockSetup::TfmLockSetup(QWidget* parent)
   lblLockPassword->setObjectName("lblLockPassword");
   edName = lockui::MakePasswordEdit(this, false);
   edName->setText(kDeviceLockPassword);
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setAutoDefault(false);
-  btnExit = new QPushButton("Cancel", this);
-  btnExit->setObjectName("btnExit");
-  btnExit->setAutoDefault(false);
+  btnOK = lockui::MakeButton(this, "btnOK", "OK");
+  btnExit = lockui::MakeButton(this, "btnExit", "Cancel");
   tmClose = new QTimer(this);
   tmClose->setObjectName("tmClose");
 
-  auto* row = new QHBoxLayout;
-  row->addWidget(lblLockPassword);
-  row->addWidget(edName, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnExit);
-  auto* box = new QVBoxLayout(this);
-  box->addLayout(row);
-  box->addLayout(buttons);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  lockui::LayOutPasswordForm(this, lblLockPassword, edName, btnOK, btnExit);
 
   connect(btnOK, &QPushButton::clicked, this, &TfmLockSetup::btnOKClick);
   connect(btnExit, &QPushButton::clicked, this, &TfmLockSetup::btnExitClick);
@@ -62,11 +45,8 @@ void TfmLockSetup::FormShow() {
 
 void TfmLockSetup::btnOKClick() {
   if (host_.sendCommand) {
-    const std::uint8_t id = host_.deviceId ? host_.deviceId() : 1;
-    const QByteArray pw = lockui::PasswordBytes(edName->text());
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(pw.constData()),
-                                 static_cast<std::size_t>(pw.size()));
-    host_.sendCommand(CM_MCS_SET_LOCK(id, bytes, 1), false);
+    const std::uint8_t id = host_.Id();
+    host_.sendCommand(CM_MCS_SET_LOCK(id, lockui::PasswordBytes(edName->text()), 1), false);
     host_.sendCommand(CM_MCS_CMD(id, MCS_DISCONNECT), false);
   }
   if (!tmClose->isActive()) tmClose->start(platform::timings().lockCloseMs);

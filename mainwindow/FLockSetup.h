@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "mainwindow/LangTable.h"
+#include "mainwindow/PasswordEdit.h"
 
-class LCmd;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,13 +21,7 @@ class QTimer;
 inline constexpr char kDeviceLockPassword[] = "5093";
 
 // What the lock setup dialog needs of the main window.
-struct LockSetupHost {
-  std::function<std::uint8_t()> deviceId;
-  // Frames and posts a command on the open link (sends nothing offline).
-  std::function<void(const LCmd& cmd, bool replace)> sendCommand;
-  // Enables the main window's disconnect timer (closes the link, goes offline).
-  std::function<void()> startDisconnect;
-};
+using LockSetupHost = lockui::LockLinkHost;
 
 class TfmLockSetup : public QDialog {
   Q_OBJECT

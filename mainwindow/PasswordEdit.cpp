@@ -1,7 +1,12 @@
 #include "mainwindow/PasswordEdit.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QValidator>
 
 #include "platform/AnsiCodec.h"
@@ -46,8 +51,31 @@ void ResetEdit(QLineEdit* edit, const QString& text) {
   edit->selectAll();
 }
 
-QByteArray PasswordBytes(const QString& text) {
-  return platform::toAnsi(text, kPasswordChars);
+std::vector<std::uint8_t> PasswordBytes(const QString& text) {
+  const QByteArray a = platform::toAnsi(text, kPasswordChars);
+  return std::vector<std::uint8_t>(a.begin(), a.end());
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+void LayOutPasswordForm(QDialog* dialog, QLabel* label, QLineEdit* edit, QPushButton* ok,
+                        QPushButton* cancel) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(edit, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* box = new QVBoxLayout(dialog);
+  box->addLayout(row);
+  box->addLayout(buttons);
+  box->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 }  // namespace lockui
