@@ -10,26 +10,14 @@
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
 #include "device/Constants.h"
+#include "tests/common/channel_plot_sample.h"
 
 namespace {
 
-std::vector<double> PeakCurve(double centre, double gain, double width) {
-    std::vector<double> y(4096);
-    for (int i = 0; i < 4096; ++i) {
-        const double d = (i - centre) / width;
-        y[i] = gain * std::exp(-d * d);
-    }
-    return y;
-}
+using plotsample::PeakCurve;
 
 void SetUpChannelPlot(LMyFFTDrawHpLp6dB& plot) {
-    plot.resize(1070, 255);
-    plot.SetYAutoScale(false);
-    plot.SetXAutoScale(false);
-    plot.SetXMax(4096.0);
-    plot.SetXMin(966.0);
-    plot.SetYMax(18.0);
-    plot.SetYMin(-18.0);
+    plotsample::SetUpChannelPlotScale(plot);
     plot.SetNumHorzGrid(11);
     const TColor overlayColours[5] = {colors::Olive, colors::Red, colors::Lime, colors::Yellow, colors::Blue};
     for (int c = 0; c < 5; ++c) {

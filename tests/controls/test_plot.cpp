@@ -9,6 +9,7 @@
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
 #include "controls/LMyFFTDrawPhase.h"
+#include "tests/common/channel_plot_sample.h"
 
 namespace {
 
@@ -18,29 +19,13 @@ std::vector<int> Order(const TPlotList& l) {
     return v;
 }
 
-// A channel plot as the main window sets it up.
-void ChannelSetup(LMyFFTDrawHpLp6dB& p, int width = 1070) {
-    p.resize(width, 255);
-    p.SetYAutoScale(false);
-    p.SetXAutoScale(false);
-    p.SetXMax(4096.0);
-    p.SetXMin(966.0);
-    p.SetYMax(18.0);
-    p.SetYMin(-18.0);
-}
+// Channel plots as the main window sets them up.
+using plotsample::PeakCurve;
+using plotsample::SetUpChannelPlotScale;
 
 QColor At(const QImage& img, const LMyFFTDrawHpLp6dB& p, double px, double py) {
     const TRect& d = p.PlotPage().Destination;
     return img.pixelColor(d.Left + static_cast<int>(px), d.Top + static_cast<int>(py));
-}
-
-std::vector<double> Peak(double centre, double gain, double width) {
-    std::vector<double> y(4096);
-    for (int i = 0; i < 4096; ++i) {
-        const double d = (i - centre) / width;
-        y[static_cast<size_t>(i)] = gain * std::exp(-d * d);
-    }
-    return y;
 }
 
 }  // namespace
@@ -98,7 +83,7 @@ TEST(PaintPage, BoundsNeverNegative) {
 TEST(ResponsePlot, MappingsAreInverse) {
     for (TMyAxisFormat fmt : {Linear, Log}) {
         LMyFFTDrawHpLp6dB p;
-        ChannelSetup(p);
+        SetUpChannelPlotScale(p);
         p.SetXAxisFormat(fmt);
         p.SetYAxisFormat(fmt);
         if (fmt == Log) p.SetXYMinMax(10, 20000, 0.01, 100);
@@ -115,7 +100,7 @@ TEST(ResponsePlot, MappingsAreInverse) {
 
 TEST(ResponsePlot, LayoutOnlyWhenTheSizeChanges) {
     LMyFFTDrawHpLp6dB p;
-    ChannelSetup(p);
+    SetUpChannelPlotScale(p);
     p.Paint();
     const int after = p.LayoutCount();
     p.Paint();
@@ -131,7 +116,7 @@ TEST(ResponsePlot, LayoutOnlyWhenTheSizeChanges) {
 
 TEST(ResponsePlot, FrequencyLabelsByWidth) {
     LMyFFTDrawHpLp6dB p;
-    ChannelSetup(p, 799);
+    SetUpChannelPlotScale(p, 799);
     p.Paint();
     std::vector<QString> texts;
     for (auto& l : p.XAxisLabels()) texts.push_back(l.second);
@@ -148,7 +133,7 @@ TEST(ResponsePlot, FrequencyLabelsByWidth) {
 
 TEST(ResponsePlot, LevelLabelsOfBothViews) {
     LMyFFTDrawHpLp6dB p;
-    ChannelSetup(p);
+    SetUpChannelPlotScale(p);
     p.Paint();
     auto texts = [&] {
         std::vector<QString> t;
@@ -189,7 +174,7 @@ TEST(ResponsePlot, RangeGuards) {
 
 TEST(ResponsePlot, CurveReplaceAndRemove) {
     LMyFFTDrawHpLp6dB p;
-    ChannelSetup(p);
+    SetUpChannelPlotScale(p);
     const double y[3] = {0, 1, 2};
     EXPECT_FALSE(p.FFTDraw(y, 3, 33, 0x0000FF, Line));
     EXPECT_TRUE(p.FFTDraw(y, 3, 33, 0x00FF00, Line));
@@ -203,10 +188,10 @@ TEST(ResponsePlot, CurveReplaceAndRemove) {
 // Pixels of the composed surface (grabbed from the widget; no antialiasing).
 TEST(ResponsePlot, GridCurveAndFillPixels) {
     LMyFFTDrawHpLp6dB p;
-    ChannelSetup(p);
+    SetUpChannelPlotScale(p);
     p.show();
     const double peakX = p.FrequencyX(1400);  // clear of the vertical grid lines
-    auto sum = Peak(peakX, 6.0, 40);
+    auto sum = PeakCurve(peakX, 6.0, 40);
     p.FFTDraw(sum.data(), 4096, 33, 0xFF00FF, Line);  // fuchsia
     QImage img = p.grab().toImage();
     ASSERT_GT(p.GetPlotWidth(), 900);
@@ -300,7 +285,7 @@ TEST(ResponsePlot, ReadoutLinesOfBothPlots) {
 
 TEST(ResponsePlot, MarkersKeepPositionsWhenHidden) {
     LMyFFTDrawHpLp6dB p;
-    ChannelSetup(p);
+    SetUpChannelPlotScale(p);
     p.Paint();
     EXPECT_EQ(p.GetBlockPos(5), QPoint(static_cast<int>(p.ScreenX(0)), static_cast<int>(p.ScreenY(0))));
     p.DrawBlock(6.0, 2805.3, 0x0000FF, 5, true, 1);
@@ -345,7 +330,7 @@ TEST(ResponsePlotMend, NonFiniteCurveValues) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     LMyFFTDrawHpLp6dB p;
-    ChannelSetup(p);
+    SetUpChannelPlotScale(p);
     p.show();
     std::vector<double> undefinedPhase(4096, nan);
     p.FFTDraw(undefinedPhase.data(), 4096, 33, 0x00FFFF, Line);

@@ -18,6 +18,7 @@
 #include "controls/LProgressBar.h"
 #include "controls/MyPEQType8.h"
 #include "device/Constants.h"
+#include "tests/common/channel_plot_sample.h"
 
 namespace {
 
@@ -62,13 +63,7 @@ int main(int argc, char** argv) {
 
     // The channel plot as the main window sets it up.
     LMyFFTDrawHpLp6dB plot;
-    plot.resize(1070, 255);
-    plot.SetYAutoScale(false);
-    plot.SetXAutoScale(false);
-    plot.SetXMax(4096.0);
-    plot.SetXMin(966.0);
-    plot.SetYMax(18.0);
-    plot.SetYMin(-18.0);
+    plotsample::SetUpChannelPlotScale(plot);
     plot.SetNumHorzGrid(11);
     TFont labels;
     labels.Color = 0xB4B4B4;
