@@ -14,7 +14,8 @@
 //
 // Every word is placed by its stream position (page number and offset), never
 // by a running count, and only the page the reader asked for is taken: a
-// duplicated or late reply changes nothing.
+// duplicated or late reply changes nothing. Page 0 always starts the read
+// over, so whoever asks for page 0 needs no reset of its own.
 
 #include <array>
 #include <cstdint>
@@ -51,7 +52,8 @@ class Reader {
   // into `coeffs`. Returns N, the page last covered: the next page to ask
   // for is N + 1 while N < kLastPage; kLastPage means the read is complete.
   // A reply for another page than the one expected (a duplicate, a late or a
-  // stray reply) stores nothing and returns -1: ask for nothing then. A short
+  // stray reply) stores nothing and returns -1: ask for nothing then. Page 0
+  // is always taken and starts the read over. A short
   // reply stores the words it holds and counts as read to its end.
   int Read(std::span<const std::uint8_t> payload, Coefficients coeffs);
 

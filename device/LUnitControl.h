@@ -158,6 +158,12 @@ class LUnitControl {
   // on, the slot of `preset` (1..20) gets its PresetImage: the preset number,
   // then stream bytes 0..808. Returns true when the preset is complete.
   bool ParsePresetChunk(int preset, std::span<const std::uint8_t> payload);
+  // One parameter chunk reply of the working set: payload byte 0 is the
+  // chunk k, the rest goes to stream bytes 50k.. of FChunkBuffer (at most 50,
+  // nothing past byte 823). From k = 16 on, block bytes 2..823 := stream
+  // bytes 2..823 (the head keeps its value) and the block is clamped
+  // (block::clampDecoded). Returns true when the block was taken.
+  bool ParseParamChunk(std::span<const std::uint8_t> payload);
 
   // ---- Preset slots and transfer buffers -----------------------------------
   // All start zeroed; filled by the device reads.

@@ -135,13 +135,17 @@ TEST(FirPages, DuplicateLateAndStrayPagesChangeNothing) {
   emu::writeFirChannel(r.dev, 0, 0, a);
   r.reader.Reset();
   ASSERT_EQ(r.reader.Read(r.page(0), r.got), 0);
-  const auto p0 = r.page(0);
-  EXPECT_EQ(r.reader.Read(p0, r.got), -1);  // duplicate of page 0
-  EXPECT_EQ(r.reader.Read(r.page(5), r.got), -1);  // not the page asked for
-  EXPECT_EQ(r.reader.ExpectedPage(), 1);
   ASSERT_EQ(r.reader.Read(r.page(1), r.got), 1);
-  for (int i = 0; i < 26; ++i) EXPECT_EQ(bits(r.got[0][i]), a[static_cast<std::size_t>(i)]);
-  EXPECT_EQ(r.reader.Cursor(), 26);
+  EXPECT_EQ(r.reader.Read(r.page(1), r.got), -1);  // duplicate of page 1
+  EXPECT_EQ(r.reader.Read(r.page(5), r.got), -1);  // not the page asked for
+  EXPECT_EQ(r.reader.ExpectedPage(), 2);
+  ASSERT_EQ(r.reader.Read(r.page(2), r.got), 2);
+  for (int i = 0; i < 39; ++i) EXPECT_EQ(bits(r.got[0][i]), a[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(r.reader.Cursor(), 39);
+  // A late page 0 starts the read over; the words land where they were.
+  EXPECT_EQ(r.reader.Read(r.page(0), r.got), 0);
+  EXPECT_EQ(r.reader.ExpectedPage(), 1);
+  for (int i = 0; i < 39; ++i) EXPECT_EQ(bits(r.got[0][i]), a[static_cast<std::size_t>(i)]);
 }
 
 TEST(FirPages, ShortRepliesStoreWhatTheyHold) {
@@ -187,6 +191,41 @@ TEST(FirFlash, BlocksAndErasesLandInTheirRegion) {
   EXPECT_EQ(emu::firWord(r.dev, 20, 7, 0), 0xFFFFFFFFu);
   EXPECT_EQ(emu::firWord(r.dev, 20, 7, 1023), 0xFFFFFFFFu);
   EXPECT_EQ(emu::firWord(r.dev, 0, 1, 0), bits(c[0]));  // other regions untouched
+}
+
+}  // namespace
+
+#include "device/LUnitControl.h"
+
+namespace {
+
+TEST(ParamChunks, BlockTakenAtTheLastChunkHeadKeptValuesClamped) {
+  LUnitControl m;
+  m.Block().head = 0x1234;
+  std::array<std::uint8_t, 824> dev{};
+  for (std::size_t i = 0; i < dev.size(); ++i) dev[i] = static_cast<std::uint8_t>(i * 7);
+  // InA's FIR taps field (record 16, field 92) far out of range.
+  dev[16 + 92] = 0xFF;
+  dev[16 + 93] = 0xFF;
+  for (int k = 0; k <= 16; ++k) {
+    std::vector<std::uint8_t> p{static_cast<std::uint8_t>(k)};
+    const std::size_t start = 50 * static_cast<std::size_t>(k);
+    p.insert(p.end(), dev.begin() + static_cast<std::ptrdiff_t>(start),
+             dev.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(start + 50, 824)));
+    EXPECT_EQ(m.ParseParamChunk(p), k == 16) << k;
+  }
+  EXPECT_EQ(m.Block().head, 0x1234);
+  EXPECT_LE(m.InputFirTaps(0), 2048);
+  const auto b = block::bytes(m.Block());
+  EXPECT_EQ(b[2], dev[2]);
+  EXPECT_EQ(b[823], dev[823]);
+  // A long chunk stores 50 bytes; chunk 20 stores nothing and completes.
+  std::vector<std::uint8_t> longChunk(1 + 80, 0xAB);
+  longChunk[0] = 15;
+  EXPECT_FALSE(m.ParseParamChunk(longChunk));
+  EXPECT_EQ(m.FChunkBuffer[800], dev[800]);
+  EXPECT_TRUE(m.ParseParamChunk(std::vector<std::uint8_t>{20}));
+  EXPECT_FALSE(m.ParseParamChunk({}));
 }
 
 }  // namespace
