@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "device/FirPageReader.h"
 #include "device/LinkCore.h"
 #include "device/ModelHost.h"
 #include "platform/Controls.h"
@@ -128,6 +129,34 @@ class TfmMain : public QMainWindow, public ModelHost {
   void ResetMeters();
   // The upload's part of ResetTransferState.
   void ResetUploadState();
+  // The FIR page reader, shared with the whole-unit upload: takes one
+  // MCS_FIR_PAGE reply into FFirCoeffs and returns N, the page last covered
+  // (ask for N + 1 while N < 1260; 1260 = complete). Words are placed by
+  // their page and offset; a reply for a page other than the one asked for
+  // (duplicate, late) stores nothing and returns -1: ask for nothing then.
+  // A page-0 reply starts the read over, so sending page 0 is the reset.
+  int ReadFirPage(const LCmd& reply);
+  void ResetFirReader();
+  void tmProcessShowTimer();
+  void tmInLevelDetTimer();
+  // Connects the two timers above (once).
+  void WireUploadTimers();
+  // Writes the whole model onto the controls.
+  void ShowModel();
+
+  // ---- FIR coefficient transfer (device/qt/FMainFir.cpp)
+  float InputFirCoef(int input, int tap) const;    // input 0..1, tap 0..2047
+  float OutputFirCoef(int output, int tap) const;  // output 0..5
+  void SetInputFirCoef(int input, int tap, std::uint32_t bits);
+  void SetOutputFirCoef(int output, int tap, std::uint32_t bits);
+  // The channel's (0..7) first `taps` coefficients to the working set as
+  // CM_MCS_EXT_FIR blocks of 12 (taps clamped to 0..2048).
+  void SendFirCoeffs(int ch, int taps);
+  // Adds 1 to the progress bar, then the channel's first `taps` coefficients
+  // to stored preset 1..20 as CM_MCS_FIR_EXT_EEPROM blocks.
+  void StoreFirCoeffs(int preset, int ch, int taps);
+  // An empty channel of preset 0..20: its flash sectors erased.
+  void EraseFirChannel(int preset, int ch);
 
   // ---- presets, preset file, unit file (device/qt/FMainPresets.cpp,
   // FMainPresetFile.cpp, FMainUnit.cpp)
@@ -201,6 +230,10 @@ class TfmMain : public QMainWindow, public ModelHost {
   std::int32_t FFirCursor = 0;  // index into FFirCoeffs taken as one array
   std::int32_t FFirPageOffset = 0;
   std::int32_t FFirChannel = 0;
+  // The upload (FMainUpload.cpp).
+  firpage::Reader FFirReader;
+  std::uint8_t FUploadRunning = 0;  // FIR read begun, last chunk not yet in
+  std::uint8_t FUploadTimersWired = 0;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -26,6 +26,9 @@ void TfmMain::flagCurveChanged(int channel) {
   }
 }
 
+// Writing the whole model onto the controls comes with the control pages.
+void TfmMain::ShowModel() {}
+
 void TfmMain::ResetStartMeters() {
   FDspResource = 8181;
   if (auto* l = Find<QLabel>("lbDspMips")) {

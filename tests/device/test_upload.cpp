@@ -1,0 +1,274 @@
+// The upload of the device state after connecting, with the real main window
+// against the emulator: the exact request sequence, the model and the FIR
+// coefficients afterwards, the progress window and the level poll.
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+
+#include "device/Commands.h"
+#include "device/FirPageReader.h"
+#include "device/LUnitControl.h"
+#include "mainwindow/FMain.h"
+#include "mainwindow/FProcess.h"
+#include "mainwindow/FRecallPreset.h"
+#include "mainwindow/FStorePreset.h"
+#include "mainwindow/Forms.h"
+#include "platform/Endpoints.h"
+#include "platform/Timings.h"
+#include "tools/emulator/Emulator.h"
+#include "tools/emulator/Upload.h"
+
+namespace {
+
+// Runs the event loop until pred holds (the queued hand-over of each reply
+// is served at once, not at a polling interval).
+template <typename F>
+bool waitFor(F pred, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  QTimer tick;
+  tick.start(5);
+  while (!pred()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+std::vector<std::uint32_t> ramp(int ch, int n) {
+  std::vector<std::uint32_t> w;
+  for (int i = 0; i < n; ++i) w.push_back(bits(0.25f * static_cast<float>(i + 1) - static_cast<float>(ch)));
+  return w;
+}
+
+// What the editor must hold for a channel stored as `words`.
+std::vector<std::uint32_t> expectedChannel(const std::vector<std::uint32_t>& words) {
+  std::vector<std::uint32_t> e(2048, bits(0.0f));
+  if (words.empty() || words[0] == 0xFFFFFFFFu) {
+    e[0] = bits(1.0f);
+    return e;
+  }
+  for (std::size_t i = 0; i < words.size() && i < 2048 && words[i] != 0xFFFFFFFFu; ++i) e[i] = words[i];
+  return e;
+}
+
+class Upload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = platform::timings();
+    auto& t = platform::timings();
+    t.startConnectMs = 10;
+    t.scanStepMs = 10;
+    t.levelPollMs = 20;
+    ASSERT_TRUE(em.startTcp(0));
+    auto& e = platform::endpoints();
+    e.deviceAddress = "127.0.0.1";
+    e.tcpPort = em.tcpPort();
+    e.serialPorts = [] { return std::vector<std::string>{}; };
+    e.hidBackend.reset();
+  }
+  void TearDown() override {
+    forms.reset();
+    em.stop();
+    platform::timings() = saved;
+    platform::endpoints().deviceAddress = "0.0.0.0";
+  }
+
+  void start() {
+    forms = std::make_unique<AppForms>();
+    main = forms->fmMain;
+    main->show();
+  }
+
+  // Codes the emulator received, in order.
+  std::vector<std::uint8_t> codes() {
+    std::vector<std::uint8_t> out;
+    for (const auto& f : em.device().received()) out.push_back(f.code);
+    return out;
+  }
+  std::vector<emu::FrameRecord> requests() { return em.device().received(); }
+
+  // Waits until the upload's closing poll went out and the level poll runs.
+  bool waitUploaded(int ms = 20000) {
+    return waitFor([&] {
+      for (const auto& f : em.device().received())
+        if (f.code == MCS_LEVELS) return true;
+      return false;
+    }, ms);
+  }
+
+  void storeFir(const std::vector<std::uint32_t> (&ch)[8]) {
+    em.device().withState([&](emu::DeviceState& s) {
+      for (int c = 0; c < 8; ++c) emu::writeFirChannel(s, 0, c, ch[c]);
+    });
+  }
+
+  void expectCoefficients(const std::vector<std::uint32_t> (&ch)[8]) {
+    for (int c = 0; c < 8; ++c) {
+      const auto e = expectedChannel(ch[c]);
+      for (int i = 0; i < 2048; ++i)
+        ASSERT_EQ(bits(main->FFirCoeffs[c][i]), e[static_cast<std::size_t>(i)]) << "channel " << c << " tap " << i;
+    }
+  }
+
+  platform::Timings saved;
+  emu::Emulator em;
+  std::unique_ptr<AppForms> forms;
+  TfmMain* main = nullptr;
+};
+
+TEST_F(Upload, EmptyFirStoreExactSequenceModelAndLevelPoll) {
+  // A device with stored presets, names, a current preset and its own block.
+  emu::Block blk = emu::Device::defaultParams();
+  for (std::size_t i = 2; i < 16; ++i) blk[i] = static_cast<std::uint8_t>('a' + i);
+  blk[emu::block::recordOffset(3) + emu::block::out::kGain] = 123;
+  blk[emu::block::kDelayUnit] = 2;
+  em.device().setParams(blk);
+  em.device().withState([](emu::DeviceState& s) {
+    s.presetStored[2] = s.presetStored[19] = true;
+    s.currentPreset = 3;
+    std::memcpy(s.presetNames[2].data(), "Concert\0\0Hall ", 14);
+  });
+  start();
+  ASSERT_TRUE(waitUploaded());
+
+  const auto c = codes();
+  const std::vector<std::uint8_t> handshake{MCS_CONNECT, MCS_IDENTIFY, MCS_LOCK_STATUS};
+  std::vector<std::uint8_t> expected = handshake;
+  expected.push_back(MCS_PRESET_TABLE);
+  expected.push_back(MCS_CURRENT_PRESET);
+  expected.insert(expected.end(), 20, MCS_PRESET_NAME);
+  expected.insert(expected.end(), 8, MCS_FIR_PAGE);
+  expected.insert(expected.end(), 17, MCS_GET_PARAM_CHUNK);
+  expected.push_back(MCS_POLL);
+  ASSERT_GE(c.size(), expected.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+  // Payloads: names 0..19, pages of the channel starts (preset 0, low byte first), chunks 0..16.
+  const auto r = requests();
+  const int pages[8] = {0, 157, 315, 472, 630, 787, 945, 1102};
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(r[5 + n].bytes[6], n);
+  for (int i = 0; i < 8; ++i) {
+    const auto& b = r[25 + i].bytes;
+    EXPECT_EQ(b[6], 0);
+    EXPECT_EQ(b[7] | (b[8] << 8), pages[i]);
+  }
+  for (int k = 0; k < 17; ++k) EXPECT_EQ(r[33 + k].bytes[6], k);
+  for (const auto& f : r) EXPECT_EQ(f.faults & ~emu::kFaultOverlap, 0u) << int(f.code);
+
+  // The model equals the device's block (the head keeps the editor's value).
+  const auto got = block::bytes(main->FModel->Block());
+  for (std::size_t i = 2; i < 824; ++i) ASSERT_EQ(got[i], blk[i]) << i;
+  EXPECT_EQ(main->FCurrentPreset, 3);
+  EXPECT_TRUE(main->FModel->IsPresetStored(2));
+  EXPECT_TRUE(main->FModel->IsPresetStored(19));
+  EXPECT_FALSE(main->FModel->IsPresetStored(0));
+  const std::vector<std::uint32_t> none[8];
+  expectCoefficients(none);
+
+  // The progress window is closed, the bar at 17 of 17, the connect button on.
+  TfmProcess* p = forms->fmProcess;
+  EXPECT_FALSE(p->isVisible());
+  EXPECT_EQ(p->ProgressBar->maximum(), 17);
+  EXPECT_EQ(p->ProgressBar->value(), 17);
+  EXPECT_TRUE(main->Find<QAbstractButton>("rzbMenuLink")->isEnabled());
+
+  // The level poll repeats.
+  const auto levels = [&] {
+    int n = 0;
+    for (auto code : codes()) n += code == MCS_LEVELS;
+    return n;
+  };
+  EXPECT_TRUE(waitFor([&] { return levels() >= 5; }, 5000));
+}
+
+TEST_F(Upload, FirStoresOfEveryShapeAreReadExactly) {
+  struct Case {
+    const char* what;
+    int taps[8];
+  } cases[] = {
+      {"channels ending mid-page", {100, 13, 1, 2047, 0, 26, 512, 7}},
+      {"all 2048 taps", {2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048}},
+      {"end marker at a channel start after a full channel", {2048, 0, 2048, 0, 2045, 0, 1, 2048}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::uint32_t> ch[8];
+    for (int c = 0; c < 8; ++c) ch[c] = ramp(c, k.taps[c]);
+    em.device().reset();
+    storeFir(ch);
+    start();
+    ASSERT_TRUE(waitUploaded(60000));
+    expectCoefficients(ch);
+    forms.reset();
+    em.device().clearLog();
+  }
+}
+
+TEST_F(Upload, DuplicatedFirPageRepliesDoNotShiftCoefficients) {
+  std::vector<std::uint32_t> ch[8];
+  for (int c = 0; c < 8; ++c) ch[c] = ramp(c, c == 0 ? 300 : 20 + c);
+  storeFir(ch);
+  // The pages a clean read asks for.
+  int cleanPages = 0;
+  {
+    emu::DeviceState s;
+    emu::resetPresetsAndFir(s);
+    for (int c = 0; c < 8; ++c) emu::writeFirChannel(s, 0, c, ch[c]);
+    std::array<emu::Handler, 256> t{};
+    emu::installUploadHandlers(t);
+    firpage::Reader reader;
+    float scratch[8][2048];
+    for (int p = 0;;) {
+      ++cleanPages;
+      std::uint32_t f = 0;
+      const auto r = t[MCS_FIR_PAGE](s, CM_MCS_CMD(1, MCS_FIR_PAGE, 0, p & 0xFF, p >> 8), &f);
+      const int n = reader.Read(r.front().Payload(), scratch);
+      if (n >= firpage::kLastPage) break;
+      p = n + 1;
+    }
+  }
+  // Every FIR page is answered twice.
+  std::array<emu::Handler, 256> t{};
+  emu::installUploadHandlers(t);
+  const emu::Handler page = t[MCS_FIR_PAGE];
+  em.device().setHandler(MCS_FIR_PAGE, [page](emu::DeviceState& s, const LCmd& c, std::uint32_t* f) {
+    auto r = page(s, c, f);
+    r.push_back(r.front());
+    return r;
+  });
+  start();
+  ASSERT_TRUE(waitUploaded(60000));
+  expectCoefficients(ch);
+  // The duplicates asked for nothing: one request per page of the clean read.
+  int pageRequests = 0;
+  for (auto code : codes()) pageRequests += code == MCS_FIR_PAGE;
+  EXPECT_EQ(pageRequests, cleanPages);
+}
+
+TEST_F(Upload, ProgressWindowNeverLeftOpenByAQuickUpload) {
+  // The whole FIR read and the chunks take far less than the 100 ms before
+  // the window shows: it must stay closed.
+  start();
+  ASSERT_TRUE(waitUploaded());
+  QTest::qWait(250);
+  EXPECT_FALSE(forms->fmProcess->isVisible());
+}
+
+TEST_F(Upload, ProgressWindowShowsDuringASlowUploadAndClosesAtItsEnd) {
+  em.device().setDelay(std::chrono::milliseconds(15));
+  start();
+  ASSERT_TRUE(waitFor([&] { return forms->fmProcess->isVisible(); }, 10000));
+  EXPECT_TRUE(forms->fmProcess->isModal());
+  ASSERT_TRUE(waitUploaded());
+  EXPECT_FALSE(forms->fmProcess->isVisible());
+}
+
+}  // namespace
