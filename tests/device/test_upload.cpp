@@ -18,10 +18,12 @@
 #include "mainwindow/FProcess.h"
 #include "mainwindow/FRecallPreset.h"
 #include "mainwindow/FStorePreset.h"
+#include "mainwindow/PresetRows.h"
 #include "mainwindow/Forms.h"
 #include "platform/Endpoints.h"
 #include "platform/Timings.h"
 #include "tools/emulator/Emulator.h"
+#include "tools/emulator/FakeHid.h"
 #include "tools/emulator/Upload.h"
 
 namespace {
@@ -68,15 +70,17 @@ class Upload : public ::testing::Test {
     t.startConnectMs = 10;
     t.scanStepMs = 10;
     t.levelPollMs = 20;
-    ASSERT_TRUE(em.startTcp(0));
     auto& e = platform::endpoints();
-    e.deviceAddress = "127.0.0.1";
-    e.tcpPort = em.tcpPort();
+    e.deviceAddress = "0.0.0.0";
     e.serialPorts = [] { return std::vector<std::string>{}; };
     e.hidBackend.reset();
+    ASSERT_TRUE(em.startTcp(0));
+    e.deviceAddress = "127.0.0.1";
+    e.tcpPort = em.tcpPort();
   }
   void TearDown() override {
     forms.reset();
+    platform::endpoints().hidBackend.reset();
     em.stop();
     platform::timings() = saved;
     platform::endpoints().deviceAddress = "0.0.0.0";
@@ -125,7 +129,33 @@ class Upload : public ::testing::Test {
   TfmMain* main = nullptr;
 };
 
-TEST_F(Upload, EmptyFirStoreExactSequenceModelAndLevelPoll) {
+enum class Medium { Tcp, Pty, Hid };
+
+class UploadOver : public Upload, public ::testing::WithParamInterface<Medium> {
+ protected:
+  void SetUp() override {
+    Upload::SetUp();
+    auto& e = platform::endpoints();
+    if (GetParam() == Medium::Pty) {
+      ASSERT_TRUE(em.startPty());
+      e.deviceAddress = "0.0.0.0";
+      const std::string path = em.ptyPath();
+      e.serialPorts = [path] { return std::vector<std::string>{path}; };
+    } else if (GetParam() == Medium::Hid) {
+      e.deviceAddress = "0.0.0.0";
+      e.hidBackend = std::make_shared<emu::FakeHidBackend>(em);
+    }
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Media, UploadOver, ::testing::Values(Medium::Tcp, Medium::Pty, Medium::Hid),
+                         [](const auto& i) {
+                           return std::string(i.param == Medium::Tcp   ? "Tcp"
+                                              : i.param == Medium::Pty ? "Pty"
+                                                                       : "Hid");
+                         });
+
+TEST_P(UploadOver, EmptyFirStoreExactSequenceModelAndLevelPoll) {
   // A device with stored presets, names, a current preset and its own block.
   emu::Block blk = emu::Device::defaultParams();
   for (std::size_t i = 2; i < 16; ++i) blk[i] = static_cast<std::uint8_t>('a' + i);
@@ -170,6 +200,15 @@ TEST_F(Upload, EmptyFirStoreExactSequenceModelAndLevelPoll) {
   EXPECT_TRUE(main->FModel->IsPresetStored(2));
   EXPECT_TRUE(main->FModel->IsPresetStored(19));
   EXPECT_FALSE(main->FModel->IsPresetStored(0));
+  // Names: zero bytes shown as blanks; the others "Default Preset" replaced by
+  // the device's (blank) names.
+  const auto name = [](const PresetRows& rows, int preset) {
+    const auto n = rows.NameOf(rows.RowOfPreset(preset));
+    return std::string(n.begin(), n.end());
+  };
+  EXPECT_EQ(name(forms->fmRecallPreset->Rows(), 3), "Concert  Hall ");
+  EXPECT_EQ(name(forms->fmStorePreset->Rows(), 3), "Concert  Hall ");
+  EXPECT_EQ(name(forms->fmRecallPreset->Rows(), 20), std::string(14, ' '));
   const std::vector<std::uint32_t> none[8];
   expectCoefficients(none);
 
@@ -269,6 +308,51 @@ TEST_F(Upload, ProgressWindowShowsDuringASlowUploadAndClosesAtItsEnd) {
   EXPECT_TRUE(forms->fmProcess->isModal());
   ASSERT_TRUE(waitUploaded());
   EXPECT_FALSE(forms->fmProcess->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Upload, FirCoefficientsGoToTheWorkingSetAndToStoredPresets) {
+  start();
+  ASSERT_TRUE(waitUploaded());
+  // InB: 13 taps to the working set; Out6: 2048 taps to preset 20, then
+  // Out1 of preset 0 and InA of preset 5 erased.
+  for (int i = 0; i < 2048; ++i) {
+    main->SetInputFirCoef(1, i, bits(0.5f + static_cast<float>(i)));
+    main->SetOutputFirCoef(5, i, bits(-0.25f * static_cast<float>(i)));
+  }
+  EXPECT_EQ(main->InputFirCoef(1, 12), 12.5f);
+  EXPECT_EQ(main->OutputFirCoef(5, 2048), 0.0f);  // outside: nothing read
+  em.device().withState([](emu::DeviceState& s) {
+    emu::writeFirChannel(s, 0, 2, std::vector<std::uint32_t>(100, 0x3F000000u));
+    emu::writeFirChannel(s, 5, 0, std::vector<std::uint32_t>(100, 0x3F000000u));
+  });
+  forms->fmProcess->ProgressBar->setRange(0, 10);
+  forms->fmProcess->ProgressBar->setValue(0);
+  main->SendFirCoeffs(1, 13);
+  main->StoreFirCoeffs(20, 7, 2048);
+  main->StoreFirCoeffs(20, 6, 0);  // no block, still counted
+  main->EraseFirChannel(0, 2);
+  main->EraseFirChannel(5, 0);
+  EXPECT_EQ(forms->fmProcess->ProgressBar->value(), 2);
+  const auto count = [&](std::uint8_t code) {
+    int n = 0;
+    for (auto c : codes()) n += c == code;
+    return n;
+  };
+  ASSERT_TRUE(waitFor([&] { return count(MCS_ERASE_FIR_SECTOR) == 3; }, 10000));
+  EXPECT_EQ(count(MCS_EXT_FIR), 2);
+  EXPECT_EQ(count(MCS_FIR_EXT_EEPROM), 171);
+  em.device().withState([&](emu::DeviceState& s) {
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(emu::firWord(s, 0, 1, i), bits(0.5f + static_cast<float>(i)));
+    EXPECT_EQ(emu::firWord(s, 0, 1, 13), 0xFFFFFFFFu);
+    for (int i = 0; i < 2048; ++i) ASSERT_EQ(emu::firWord(s, 20, 7, i), bits(-0.25f * static_cast<float>(i)));
+    EXPECT_EQ(emu::firWord(s, 0, 2, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(emu::firWord(s, 5, 0, 99), 0xFFFFFFFFu);
+  });
+  for (const auto& f : em.device().received()) EXPECT_EQ(f.faults & ~emu::kFaultOverlap, 0u) << int(f.code);
 }
 
 }  // namespace
