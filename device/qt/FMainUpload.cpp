@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kPresetNames = 20;
-constexpr int kLastParamChunk = 16;
-constexpr int kParamChunks = 17;
+constexpr int kUploadPresetNames = 20;
+constexpr int kUploadLastChunk = 16;
+constexpr int kUploadChunkCount = 17;
 
 TfmProcess* uploadProcessWindow() {
   AppForms* f = appForms();
@@ -70,8 +70,8 @@ void TfmMain::OnCurrentPresetReply(std::uint8_t preset) {
 
 void TfmMain::OnPresetNameReply(const LCmd& reply) {
   const int n = reply.At(0);
-  if (n > kPresetNames) return;  // stops the chain
-  if (n < kPresetNames) {
+  if (n > kUploadPresetNames) return;  // stops the chain
+  if (n < kUploadPresetNames) {
     // 14 name bytes; a zero byte, or one the reply lacks, is a blank.
     std::array<std::uint8_t, kPresetNameBytes> name{};
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -82,7 +82,7 @@ void TfmMain::OnPresetNameReply(const LCmd& reply) {
       presetdialogs::SetPresetNameInLists(f->fmStorePreset, f->fmRecallPreset, n + 1, name);
   }
   const auto id = static_cast<std::uint8_t>(FDeviceId);
-  if (n + 1 < kPresetNames) {
+  if (n + 1 < kUploadPresetNames) {
     SendCommand(CM_MCS_CMD(id, MCS_PRESET_NAME, static_cast<std::uint8_t>(n + 1)), true);
     return;
   }
@@ -127,14 +127,13 @@ void TfmMain::OnFirPageReply(const LCmd& reply) {
   }
   SendCommand(CM_MCS_CMD(id, MCS_GET_PARAM_CHUNK, 0), true);
   if (TfmProcess* p = uploadProcessWindow()) p->SetStatusText(LangText("SID_UPLOAD_PARAMETER"));
-  uploadProgress(0, kParamChunks);
+  uploadProgress(0, kUploadChunkCount);
 }
 
 void TfmMain::OnParamChunkReply(const LCmd& reply) {
-  if (reply.Payload().empty()) return;  // no chunk number: nothing to go on with
-  const int k = reply.At(0);
+  const int k = reply.At(0);  // a reply without it reads as chunk 0
   if (FModel) FModel->ParseParamChunk(reply.Payload());
-  if (k < kLastParamChunk) {
+  if (k < kUploadLastChunk) {
     SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_GET_PARAM_CHUNK,
                            static_cast<std::uint8_t>(k + 1)),
                 true);
@@ -142,7 +141,7 @@ void TfmMain::OnParamChunkReply(const LCmd& reply) {
     return;
   }
   // The upload is complete.
-  uploadProgress(kParamChunks);
+  uploadProgress(kUploadChunkCount);
   SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_POLL), false);
   FUploadRunning = 0;
   if (auto* t = Find<QTimer>("tmProcessShow")) t->stop();
