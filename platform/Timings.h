@@ -17,6 +17,9 @@ struct Timings {
   int linkBrokenMs = 300;          // USB unplug -> link closed, scan shown
   int scanStepMs = 100;            // scan dialog: candidate start and decision timers
   int lockPromptMs = 1000;         // lock status "locked" -> unlock dialog
+  int handshakeReplyMs = 5000;     // reply time-out after the connect reply
+  int identifiedReplyUsbMs = 5000; // ... after a good identification, USB
+  int identifiedReplyMs = 1000;    // ... after a good identification, serial and network
   // Link
   int keepAliveIdleMs = 2000;      // idle time before the keep-alive poll
   int keepAliveReplySerialMs = 2000;

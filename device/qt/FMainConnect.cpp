@@ -292,7 +292,7 @@ void TfmMain::OnConnectReply(const LCmd&) {
   SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_IDENTIFY), true);
   SetKeepAlivePaused(false);
   SetLinkRetries(1);
-  SetLinkTimeout(5000);
+  SetLinkTimeout(platform::timings().handshakeReplyMs);
 }
 
 void TfmMain::OnIdentityReply(const LCmd& reply) {
@@ -331,7 +331,7 @@ void TfmMain::OnIdentityReply(const LCmd& reply) {
   }
   if (auto* b = Find<platform::BmpButton>("rzbMenuLink")) b->setDown(true);
   FConnected = 1;
-  SetLinkTimeout(FUsbLink ? 5000 : 1000);
+  SetLinkTimeout(FUsbLink ? platform::timings().identifiedReplyUsbMs : platform::timings().identifiedReplyMs);
   SendCommand(CM_MCS_CMD(id, MCS_LOCK_STATUS), true);
 }
 

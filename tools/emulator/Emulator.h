@@ -169,6 +169,9 @@ struct DeviceState {
   std::string identText = kDefaultIdentText;
   bool locked = false;             // lock-status byte 5
   bool lockModeAvailable = false;  // lock-status byte 6
+  // The unlock password (Lock.cpp): set by the lock command, checked by the
+  // password submit.
+  std::array<std::uint8_t, 4> lockPassword{'5', '0', '9', '3'};
   std::array<std::uint8_t, 26> levels{};  // the level report's payload
   // Preset slots: slot n (0..19) is preset n + 1; its name, 14 bytes.
   std::array<bool, 20> presetStored{};

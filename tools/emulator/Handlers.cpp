@@ -296,6 +296,7 @@ void installDefaultHandlers(std::array<Handler, 256>& t) {
   t[code::kCopyChannel] = onCopyChannel;
   installUploadHandlers(t);
   installPresetHandlers(t);
+  installLockHandlers(t);
 }
 
 }  // namespace emu

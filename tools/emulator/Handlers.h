@@ -15,6 +15,9 @@ void installDefaultHandlers(std::array<Handler, 256>& table);
 // blocks and MCU reset (Presets.cpp).
 void installPresetHandlers(std::array<Handler, 256>& table);
 
+// Lock (stores the password, locks on mode 1) and password submit (Lock.cpp).
+void installLockHandlers(std::array<Handler, 256>& table);
+
 // Little-endian access to the parameter block; out-of-range offsets read 0
 // and write nothing.
 std::uint16_t get16(const Block& b, std::size_t offset);

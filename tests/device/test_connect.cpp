@@ -1,0 +1,520 @@
+// Connecting the real main window (headless) to the emulator over each
+// medium: the handshake, identification failures, a locked device, a device
+// that hangs up, a foreign device ID, and the reply dispatcher's table.
+// Every test points the editor at 127.0.0.1 (the emulator) or 0.0.0.0.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "device/Commands.h"
+#include "device/LinkCore.h"
+#include "device/qt/FNetworkSetup.h"
+#include "device/qt/NetSocket.h"
+#include "mainwindow/FInformation.h"
+#include "mainwindow/FLockPassWord.h"
+#include "mainwindow/FMain.h"
+#include "mainwindow/FNetWorkScan.h"
+#include "mainwindow/FProcess.h"
+#include "mainwindow/Forms.h"
+#include "platform/Endpoints.h"
+#include "platform/Notifier.h"
+#include "platform/Timings.h"
+#include "platform/Widgets.h"
+#include "tools/emulator/Emulator.h"
+#include "tools/emulator/FakeHid.h"
+
+// Waits (running the event loop) until cond holds; fails the test otherwise.
+#define WAIT_FOR(cond, ms) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, ms)) << #cond
+
+namespace {
+
+struct RecordingNotifier : platform::Notifier {
+  QStringList texts;
+  void information(QWidget*, const QString&, const QString& text) override { texts << text; }
+  void error(QWidget*, const QString&, const QString& text) override { texts << text; }
+};
+
+enum class Medium { Tcp, Pty, Hid };
+
+class Connect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedTimings = platform::timings();
+    savedEndpoints = platform::endpoints();
+    auto& t = platform::timings();
+    t.startConnectMs = 20;
+    t.scanStepMs = 10;
+    t.connectReplyNetMs = 400;
+    t.scanWatchdogMs = 1500;
+    t.scanWatchdogSerialMs = 1500;
+    t.disconnectCloseMs = 30;
+    t.linkBrokenMs = 30;
+    t.lockPromptMs = 50;
+    t.unlockCheckMs = 10;
+    t.unlockCmdMs = 10;
+    t.handshakeReplyMs = 300;
+    t.identifiedReplyMs = 300;
+    t.identifiedReplyUsbMs = 300;
+    auto& e = platform::endpoints();
+    e.deviceAddress = "0.0.0.0";
+    e.serialPorts = [] { return std::vector<std::string>{}; };
+    e.hidBackend.reset();
+    platform::setNotifier(&notes);
+    ASSERT_TRUE(em.startTcp(0));
+  }
+  void TearDown() override {
+    forms.reset();
+    platform::endpoints().hidBackend.reset();
+    hid.reset();
+    platform::setNotifier(nullptr);
+    platform::timings() = savedTimings;
+    platform::endpoints() = savedEndpoints;
+  }
+
+  // Points the editor at the emulator over `m` and builds the windows; the
+  // start timer then starts the scan.
+  void Start(Medium m) {
+    auto& e = platform::endpoints();
+    if (m == Medium::Tcp) {
+      e.deviceAddress = "127.0.0.1";
+      e.tcpPort = em.tcpPort();
+    } else if (m == Medium::Pty) {
+      ASSERT_TRUE(em.startPty());
+      e.serialPorts = [p = em.ptyPath()] { return std::vector<std::string>{p}; };
+    } else {
+      hid = std::make_shared<emu::FakeHidBackend>(em);
+      e.hidBackend = hid;
+    }
+    Build();
+  }
+  void Build() {
+    forms = std::make_unique<AppForms>();
+    main = forms->fmMain;
+    scan = forms->fmNetwork;
+    main->show();
+  }
+
+  // The command codes the emulator received, without keep-alive and level polls.
+  std::vector<int> Codes() const {
+    std::vector<int> out;
+    for (const emu::FrameRecord& r : em.device().received())
+      if (r.code != MCS_POLL && r.code != MCS_LEVELS) out.push_back(r.code);
+    return out;
+  }
+  // The first n of them.
+  std::vector<int> FirstCodes(std::size_t n) const {
+    std::vector<int> c = Codes();
+    if (c.size() > n) c.resize(n);
+    return c;
+  }
+  bool Received(int code) const {
+    for (int c : Codes())
+      if (c == code) return true;
+    return false;
+  }
+  QString ButtonText() const { return main->Find<QAbstractButton>("rzbMenuLink")->text(); }
+  QString ShowIp() const { return main->Find<QLabel>("lbShowIp")->text(); }
+
+  const std::vector<int> kHandshake{MCS_CONNECT, MCS_IDENTIFY, MCS_LOCK_STATUS, MCS_PRESET_TABLE};
+
+  platform::Timings savedTimings;
+  platform::Endpoints savedEndpoints;
+  RecordingNotifier notes;
+  mutable emu::Emulator em;
+  std::shared_ptr<emu::FakeHidBackend> hid;
+  std::unique_ptr<AppForms> forms;
+  TfmMain* main = nullptr;
+  TfmNetwork* scan = nullptr;
+};
+
+TEST_F(Connect, HandshakeOverEachMedium) {
+  struct Case {
+    Medium medium;
+    const char* name;
+  };
+  for (const Case& c : {Case{Medium::Tcp, "tcp"}, Case{Medium::Pty, "pty"}, Case{Medium::Hid, "hid"}}) {
+    SCOPED_TRACE(c.name);
+    em.device().clearLog();
+    if (c.medium == Medium::Hid) {
+      // The network is set too, but USB is the candidate: the socket never
+      // connects.
+      platform::endpoints().deviceAddress = "127.0.0.1";
+      platform::endpoints().tcpPort = em.tcpPort();
+    }
+    Start(c.medium);
+    WAIT_FOR(main->FConnected == 1, 5000);
+    WAIT_FOR(FirstCodes(4) == kHandshake, 3000);
+    EXPECT_EQ(FirstCodes(4), kHandshake);
+    WAIT_FOR(!scan->isVisible(), 5000);
+    EXPECT_EQ(scan->GetConnectResult(), 1);
+    EXPECT_EQ(main->FDeviceOnline, 1);
+    EXPECT_EQ(main->FLinkOpening, 0);
+    EXPECT_EQ(ButtonText(), "OnLine");
+    for (const emu::FrameRecord& r : em.device().received()) EXPECT_EQ(r.faults, 0u) << int(r.code);
+    if (c.medium == Medium::Tcp) {
+      EXPECT_NE(main->FNetLink, nullptr);
+      EXPECT_EQ(ShowIp(), "IP : 127.0.0.1");
+    } else if (c.medium == Medium::Pty) {
+      EXPECT_NE(main->FCommLink, nullptr);
+      EXPECT_EQ(ShowIp(), QString::fromStdString(em.ptyPath()));
+    } else {
+      EXPECT_NE(main->FUsbLink, nullptr);
+      EXPECT_EQ(ShowIp(), "USB");
+      EXPECT_FALSE(main->Socket()->IsConnected());
+      for (const emu::FrameRecord& r : em.device().received()) EXPECT_EQ(r.transport, emu::Transport::Hid);
+    }
+    forms.reset();
+    platform::endpoints() = savedEndpoints;
+    platform::endpoints().deviceAddress = "0.0.0.0";
+    platform::endpoints().serialPorts = [] { return std::vector<std::string>{}; };
+  }
+}
+
+TEST_F(Connect, IdentificationFailuresShowTheMessageDisconnectAndGoOffline) {
+  struct Case {
+    const char* ident;
+    const char* message;
+  };
+  for (const Case& c : {Case{"KT-41X V012", "Unit's Type Error !!"},
+                        Case{"KT-41R V013 EMU", "Unit's Version Error !!"},
+                        Case{"KT-41R", "Unit's Version Error !!"}, Case{"", "Unit's Type Error !!"}}) {
+    SCOPED_TRACE(c.ident);
+    em.device().clearLog();
+    em.device().setIdentText(c.ident);
+    Start(Medium::Tcp);
+    TfmInformation* info = forms->fmInformation;
+    WAIT_FOR(info->isVisible(), 5000);
+    EXPECT_EQ(info->lbMessage->text(), c.message);
+    EXPECT_EQ(main->FDeviceOnline, 0);
+    EXPECT_EQ(main->FConnected, 0);
+    WAIT_FOR(Received(MCS_DISCONNECT), 5000);
+    EXPECT_FALSE(Received(MCS_LOCK_STATUS));
+    // The link stays until the message is closed, then goes 300 ms later.
+    EXPECT_NE(main->OpenLink(), nullptr);
+    info->btnOK->click();
+    WAIT_FOR(main->OpenLink() == nullptr, 5000);
+    EXPECT_EQ(ShowIp(), "Disconnected");
+    EXPECT_EQ(ButtonText(), "OffLine");
+    EXPECT_TRUE(main->Find<QWidget>("rzbMenuLink")->isEnabled());
+    EXPECT_FALSE(scan->isVisible());
+    forms.reset();
+  }
+}
+
+TEST_F(Connect, LockedDeviceWrongThenRightPassword) {
+  em.device().setLocked(true);
+  em.device().setLockModeAvailable(true);
+  Start(Medium::Tcp);
+  TfmLockPassWord* lock = forms->fmLockPassWord;
+  WAIT_FOR(lock->isVisible(), 5000);
+  EXPECT_EQ(main->FAckState, 8);
+  EXPECT_TRUE(main->Find<QAction>("LockMode")->isVisible());
+  EXPECT_FALSE(Received(MCS_PRESET_TABLE));
+
+  // A second lock status while the prompt is up does not show it again: the
+  // typed text stays.
+  lock->edName->setText("12");
+  const ByteSeq again{0x10, 0x02, 0x01, 0x00, 0x09, MCS_LOCK_STATUS, 0, 0, 0, 0, 0, 1, 1, 0, 0x10, 0x03};
+  ByteSeq f = again;
+  f.push_back(frame::checkByte(f));
+  TMessage m;
+  m.Msg = WM_CMD_RECEIVED;
+  m.Frame = f;
+  main->Dispatch(m);
+  QTest::qWait(150);
+  EXPECT_EQ(lock->edName->text(), "12");
+
+  lock->edName->setText("1234");
+  lock->btnOK->click();
+  WAIT_FOR(notes.texts.value(0) == QString("Password Error!!"), 5000);
+  EXPECT_TRUE(lock->isVisible());
+  EXPECT_FALSE(Received(MCS_PRESET_TABLE));
+
+  lock->edName->setText("5093");
+  lock->btnOK->click();
+  WAIT_FOR(!lock->isVisible(), 5000);
+  WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
+  EXPECT_EQ(main->FConnected, 1);
+  EXPECT_NE(main->OpenLink(), nullptr);
+}
+
+TEST_F(Connect, LockedDeviceThatGivesNoVerdictTimesOutAndDisconnects) {
+  // One device acknowledges the password frame without a verdict, the other
+  // stays mute (its link then gives up as well).
+  for (bool mute : {false, true}) {
+    SCOPED_TRACE(mute ? "mute" : "no verdict");
+    em.device().clearLog();
+    em.device().setLocked(true);
+    em.device().setHandler(MCS_PASS_SUBMIT, [mute](emu::DeviceState&, const LCmd&, std::uint32_t*) {
+      return mute ? std::vector<LCmd>{} : std::vector<LCmd>{LCmd(0, MCS_ACK)};
+    });
+    notes.texts.clear();
+    Start(Medium::Tcp);
+    TfmLockPassWord* lock = forms->fmLockPassWord;
+    WAIT_FOR(lock->isVisible(), 5000);
+    lock->edName->setText("5093");
+    lock->btnOK->click();
+    WAIT_FOR(notes.texts.contains("Check Time Out!"), 5000);
+    WAIT_FOR(!lock->isVisible(), 5000);
+    if (!mute) WAIT_FOR(Received(MCS_DISCONNECT), 5000);
+    WAIT_FOR(main->OpenLink() == nullptr, 5000);
+    EXPECT_EQ(main->FConnected, 0);
+    EXPECT_EQ(main->FDeviceOnline, 0);
+    EXPECT_FALSE(Received(MCS_PRESET_TABLE));
+    forms.reset();
+  }
+}
+
+TEST_F(Connect, HangUpReportsTheBrokenLinkResetsTheTransferAndARescanConnects) {
+  Start(Medium::Hid);
+  WAIT_FOR(main->FConnected == 1, 5000);
+  WAIT_FOR(!scan->isVisible(), 5000);
+  // A transfer is running when the device goes.
+  TfmProcess* process = forms->fmProcess;
+  main->FAckState = 2;
+  main->FOperation = 12;
+  main->FPresetUploadMode = 1;
+  process->show();
+  main->setEnabled(false);
+  main->Find<QTimer>("tmPresetLoadCount")->start();
+
+  em.device().hangUp();
+  WAIT_FOR(scan->isVisible(), 5000);
+  WAIT_FOR(scan->lblScan->text() == QString("Link Broken"), 5000);
+  EXPECT_TRUE(scan->btnOK->isEnabled());
+  EXPECT_EQ(main->OpenLink(), nullptr);
+  EXPECT_EQ(main->FConnected, 0);
+  EXPECT_EQ(main->FDeviceOnline, 0);
+  EXPECT_EQ(main->FAckState, 0);
+  EXPECT_EQ(main->FOperation, 0);
+  EXPECT_EQ(main->FPresetUploadMode, 0);
+  EXPECT_FALSE(process->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_FALSE(main->Find<QTimer>("tmPresetLoadCount")->isActive());
+
+  hid->plug();
+  WAIT_FOR(main->HasHidDevice(), 5000);
+  em.device().clearLog();
+  scan->btnOK->click();
+  WAIT_FOR(main->FConnected == 1, 5000);
+  WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+  WAIT_FOR(!scan->isVisible(), 5000);
+}
+
+TEST_F(Connect, LostTcpLinkShowsTheScanAgain) {
+  Start(Medium::Tcp);
+  WAIT_FOR(main->FConnected == 1, 5000);
+  WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
+  WAIT_FOR(!scan->isVisible(), 5000);
+  em.device().setDropAll(true);
+  // Any command now goes unanswered: the link gives up after its retries.
+  main->SendCommand(CM_MCS_CMD(1, MCS_POLL), true);
+  WAIT_FOR(scan->isVisible(), 5000);
+  WAIT_FOR(scan->lblScan->text() == QString("Link Broken"), 5000);
+  EXPECT_EQ(main->OpenLink(), nullptr);
+  EXPECT_EQ(ShowIp(), "Disconnected");
+  em.device().setDropAll(false);
+  em.device().clearLog();
+  scan->btnOK->click();
+  WAIT_FOR(main->FConnected == 1, 5000);
+  WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+}
+
+TEST_F(Connect, AnotherDeviceIdIsSkippedUntilTheIdIsSet) {
+  em.device().setDeviceId(2);
+  Start(Medium::Tcp);
+  WAIT_FOR(scan->btnOK->isEnabled() && scan->isVisible(), 5000);
+  WAIT_FOR(scan->lblScan->text() == QString("No Device found."), 5000);
+  EXPECT_EQ(main->OpenLink(), nullptr);
+  EXPECT_EQ(main->FConnected, 0);
+  EXPECT_EQ(FirstCodes(1), std::vector<int>{MCS_CONNECT});
+  EXPECT_FALSE(Received(MCS_IDENTIFY));
+
+  scan->btnId->click();
+  TfmNetworkSetup* setup = forms->fmNetworkSetup;
+  WAIT_FOR(setup->isVisible(), 5000);
+  EXPECT_EQ(setup->edIp1->text(), "127");
+  setup->edId->setText("2");
+  setup->bnSet->click();
+  WAIT_FOR(!setup->isVisible(), 5000);
+  EXPECT_EQ(main->FDeviceId, 2);
+  EXPECT_EQ(main->Find<QLabel>("lbShowIdNumber")->text(), "ID : 2");
+
+  em.device().clearLog();
+  scan->btnOK->click();
+  WAIT_FOR(main->FConnected == 1, 5000);
+  WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+  for (const emu::FrameRecord& r : em.device().received()) EXPECT_EQ(r.bytes.at(3), 2);
+}
+
+TEST_F(Connect, DemoDuringAScanStopsItAndClosesTheCandidate) {
+  // A port that cannot be opened enables the buttons while the scan goes on;
+  // the pseudo-terminal would be next.
+  ASSERT_TRUE(em.startPty());
+  platform::endpoints().serialPorts = [p = em.ptyPath()] {
+    return std::vector<std::string>{"/nonexistent/ttyS0", p};
+  };
+  Build();
+  WAIT_FOR(scan->lblScan->text() == "Link Broken", 5000);
+  EXPECT_TRUE(scan->btnExit->isEnabled());
+  scan->btnExit->click();
+  EXPECT_FALSE(scan->isVisible());
+  EXPECT_TRUE(main->Find<QWidget>("rzbMenuLink")->isEnabled());
+  QTest::qWait(platform::timings().scanWatchdogSerialMs + 300);
+  EXPECT_EQ(main->OpenLink(), nullptr);
+  EXPECT_EQ(em.device().commandCount(), 0u);
+  EXPECT_FALSE(scan->isVisible());
+}
+
+TEST_F(Connect, SerialPortsAreTriedInPortNumberOrder) {
+  platform::endpoints().serialPorts = [] { return std::vector<std::string>{"COM12", "COM3", "COM7"}; };
+  Build();
+  WAIT_FOR(scan->cbCOM->count() == 3, 5000);
+  EXPECT_EQ(scan->cbCOM->itemText(0), "COM3");
+  EXPECT_EQ(scan->cbCOM->itemText(1), "COM7");
+  EXPECT_EQ(scan->cbCOM->itemText(2), "COM12");
+  EXPECT_EQ(scan->lblDeviceID->text(), "1/3");
+  EXPECT_EQ(scan->lblScan->text(), main->LangText("SID_SCAN") + "COM3 ......");
+  EXPECT_EQ(main->FPortName, "COM3");
+  EXPECT_EQ(TfmNetwork::PortNumber("/dev/ttyUSB10"), 10);
+  EXPECT_EQ(TfmNetwork::PortNumber("/dev/pts/x"), 0);
+  EXPECT_EQ(TfmNetwork::PortNumber("COM99999999999999"), 999999999);
+}
+
+// ---- the reply dispatcher's table, without a link ------------------------------
+
+ByteSeq Reply(std::uint8_t from, std::uint8_t code, ByteSeq payload = {}) {
+  ByteSeq f{0x10, 0x02, from, 0x00, static_cast<std::uint8_t>(payload.size() + 1), code};
+  f.insert(f.end(), payload.begin(), payload.end());
+  f.push_back(0x10);
+  f.push_back(0x03);
+  f.push_back(frame::checkByte(f));
+  return f;
+}
+
+class Dispatcher : public Connect {
+ protected:
+  void SetUp() override {
+    Connect::SetUp();
+    Build();
+    main->Find<QTimer>("tmStartConnect")->stop();
+  }
+  void Deliver(const ByteSeq& frame) {
+    TMessage m;
+    m.Msg = WM_CMD_RECEIVED;
+    m.Frame = frame;
+    main->Dispatch(m);
+  }
+  void LinkEvent(int code) {
+    TMessage m;
+    m.Msg = WM_LINK_EVENT;
+    m.WParam = code;
+    main->Dispatch(m);
+  }
+  QTimer* ComScan() { return main->Find<QTimer>("tmComScan"); }
+};
+
+TEST_F(Dispatcher, ForeignAndDamagedRepliesStartComScanAndAreNotHandled) {
+  ByteSeq damaged = Reply(1, MCS_CONNECT);
+  damaged[damaged.size() - 2] = 0x04;  // trailer 10 04
+  const std::vector<std::pair<const char*, ByteSeq>> cases{
+      {"connect from 2", Reply(2, MCS_CONNECT)},
+      {"ack from 2", Reply(2, MCS_ACK)},
+      {"damaged trailer", damaged},
+      {"address 0", Reply(0, MCS_CONNECT)},
+  };
+  for (const auto& [name, f] : cases) {
+    SCOPED_TRACE(name);
+    ComScan()->stop();
+    main->FAckState = 8;
+    main->FLinkOpening = 1;
+    Deliver(f);
+    EXPECT_TRUE(ComScan()->isActive());
+    EXPECT_EQ(main->FDeviceOnline, 0);
+    EXPECT_EQ(main->FLinkOpening, 1);
+    EXPECT_EQ(main->FAckState, 8);
+  }
+  main->FLinkOpening = 0;
+  main->FAckState = 0;
+}
+
+TEST_F(Dispatcher, AckStates) {
+  TfmProcess* process = forms->fmProcess;
+  struct Case {
+    int state, operation, next;
+    int barBefore, barAfter;  // -1: not looked at
+  };
+  const Case cases[] = {
+      {0, 14, 0, 3, 4},  {0, 12, 0, 3, 4},  {0, 0, 0, 3, 3},  {8, 0, 0, -1, -1},
+      {2, 0, 9, 0, 1},   {9, 0, 0, 0, 100}, {3, 0, 0, -1, -1}, {6, 0, 0, -1, -1},
+      {4, 0, 0, -1, -1}, {10, 0, 5, 7, 0},  {5, 0, 0, -1, -1}, {1, 0, 0, 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.state << " op " << c.operation);
+    main->FAckState = c.state;
+    main->FOperation = c.operation;
+    process->ProgressBar->setRange(0, 100);
+    if (c.barBefore >= 0) process->ProgressBar->setValue(c.barBefore);
+    main->Find<QTimer>("tmInLevelDet")->stop();
+    Deliver(Reply(1, MCS_ACK));
+    EXPECT_EQ(main->FAckState, c.next);
+    if (c.barAfter >= 0) EXPECT_EQ(process->ProgressBar->value(), c.barAfter);
+    EXPECT_EQ(main->Find<QTimer>("tmInLevelDet")->isActive(), c.state == 9);
+  }
+  EXPECT_EQ(process->ProgressBar->maximum(), 1261);  // the last case: FIR pages follow
+  main->FOperation = 0;
+}
+
+TEST_F(Dispatcher, ShortAndEdgeReplies) {
+  // A lock status without payload reads as unlocked, no lock mode.
+  main->Find<QAction>("LockMode")->setVisible(true);
+  Deliver(Reply(1, MCS_LOCK_STATUS));
+  EXPECT_EQ(main->FAckState, 0);
+  EXPECT_FALSE(main->Find<QAction>("LockMode")->isVisible());
+  // A lock status that stops before byte 6 but says locked.
+  Deliver(Reply(1, MCS_LOCK_STATUS, {0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(main->FAckState, 8);
+  main->FAckState = 0;
+  main->Find<QTimer>("tmLockPrompt")->stop();
+  // An unlock verdict with its verdict byte missing reads as "wrong".
+  forms->fmLockPassWord->SetResult(255);
+  Deliver(Reply(1, MCS_PASS_SUBMIT, {0}));
+  EXPECT_EQ(forms->fmLockPassWord->Verdict(), 0);
+  // Operation done while nothing runs: nothing.
+  forms->fmProcess->ProgressBar->setRange(0, 10);
+  forms->fmProcess->ProgressBar->setValue(3);
+  Deliver(Reply(1, MCS_OPERATION_DONE, {1}));
+  EXPECT_EQ(forms->fmProcess->ProgressBar->value(), 3);
+  // Codes outside the table.
+  Deliver(Reply(1, 0x02));
+  Deliver(Reply(1, 0x77, {1, 2, 3}));
+  EXPECT_FALSE(ComScan()->isActive());
+  // SetDeviceId outside 1..254 changes nothing.
+  for (int id : {0, 255, -1, 1000}) {
+    main->SetDeviceId(id);
+    EXPECT_EQ(main->FDeviceId, 1);
+  }
+  EXPECT_EQ(main->Find<QLabel>("lbShowIdNumber")->text(), "ID : 1");
+  // No link: sends and setters do nothing.
+  main->SendCommand(CM_MCS_CMD(1, MCS_POLL), true);
+  main->SetLinkTimeout(10);
+  main->SetKeepAlivePaused(true);
+}
+
+TEST_F(Dispatcher, LinkErrorWhileNeitherOpeningNorOnlineDoesNothing) {
+  for (int code : {kLinkNoReply, kLinkWaitFailed, kLinkUnexpectedWait}) {
+    LinkEvent(code);
+    QTest::qWait(50);
+    EXPECT_FALSE(scan->isVisible());
+    EXPECT_FALSE(scan->tmConnect->isActive());
+    EXPECT_EQ(main->FDeviceOnline, 0);
+  }
+}
+
+}  // namespace
