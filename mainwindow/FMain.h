@@ -7,13 +7,16 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "device/FirImage.h"
 #include "device/FirPageReader.h"
 #include "device/LinkCore.h"
+#include "device/UnitFile.h"
 #include "device/ModelHost.h"
 #include "platform/Controls.h"
 
@@ -168,6 +171,29 @@ class TfmMain : public QMainWindow, public ModelHost {
   void tmDownloadEndTimer();
   // The presets' part of ResetTransferState.
   void ResetPresetState();
+  // Store (slot 0..19, the name padded to 14 bytes), recall (0 factory,
+  // 1..20) and factory reset; nothing while no device is on-line.
+  void StorePreset(int slot, const std::array<std::uint8_t, 14>& name);
+  void RecallPreset(int preset);
+  void RunFactoryReset();
+  // lbPstNum ("U07", "F00") and lbPstName from FCurrentPreset and the model.
+  void ShowPresetNumber();
+  void tmPresetLoadCountTimer();
+  // Wires the preset dialogs, the Store and Recall buttons, the file menu's
+  // preset and unit entries and the transfer timers; the window set calls it
+  // once every dialog exists.
+  void WirePresetDialogs();
+  void SavePresetFile();
+  void OpenClick();
+  void OpenPresetFile();
+  void OpenPresetFileNamed(const QString& path);
+  FirCoeffSet WorkingFir() const;
+  void SetWorkingFir(const FirCoeffSet& coeffs);
+  void UploadUnit();
+  void tmUploadTimer();
+  void OpenUnitFile();
+  void OpenUnitFileNamed(const QString& path);
+  void DownloadPresetFir(int slot);
 
   // What the model needs of its window.
   bool isUpdating() const override { return FUpdating != 0; }
@@ -234,6 +260,18 @@ class TfmMain : public QMainWindow, public ModelHost {
   firpage::Reader FFirReader;
   std::uint8_t FUploadRunning = 0;  // FIR read begun, last chunk not yet in
   std::uint8_t FUploadTimersWired = 0;
+  // Unit transfers: the upload reads the stored presets' coefficients into a
+  // buffer of its own (the working set stays); the download's unit file.
+  struct UploadFirBuffer {
+    float c[8][2048];
+  };
+  std::unique_ptr<UploadFirBuffer> FUploadFir;
+  firpage::Reader FPresetFirReader;
+  std::unique_ptr<unitfile::UnitImage> FUnitImage;
+  std::uint8_t FUploadActive = 0;
+  // Changes whenever a transfer is abandoned (link loss, disconnect), so
+  // that its pending continuations do nothing.
+  std::int32_t FTransferGeneration = 0;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

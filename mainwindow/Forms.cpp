@@ -99,6 +99,7 @@ AppForms::AppForms() {
   fmLockPassWord = add(new TfmLockPassWord(owner));
   fmLockPassWord->SetLangText(text);
   fmMain->WireDeviceDialogs();
+  fmMain->WirePresetDialogs();
 }
 
 AppForms::~AppForms() {

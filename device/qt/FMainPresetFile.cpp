@@ -1,2 +1,125 @@
-// Opening a preset file while connected: its commands sent to the device.
+// The preset file from the File menu: saving the current settings, and
+// opening a file, which loads it into the model and, while a device is
+// on-line, sends every setting to it behind a progress window.
+#include <QFile>
+#include <QProgressBar>
+#include <QTimer>
+#include <cstring>
+
+#include "device/Commands.h"
+#include "device/LUnitControl.h"
+#include "device/PresetFile.h"
+#include "device/qt/FileIo.h"
+#include "mainwindow/FInformation.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FProcess.h"
+#include "mainwindow/FormShow.h"
+#include "mainwindow/Forms.h"
+#include "platform/FileDialogs.h"
+
+namespace presetfileops {
+
+void inform(TfmMain* w, const char* key) {
+  AppForms* f = appForms();
+  if (f && f->fmInformation) f->fmInformation->ShowMessage(w->LangText(key));
+}
+
+// Length and tag, before anything is changed.
+bool acceptable(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (f.size() != static_cast<qint64>(presetfile::kSize)) return false;
+  const QByteArray tag = f.read(static_cast<qint64>(presetfile::kTagSize));
+  return tag.size() == static_cast<qsizetype>(presetfile::kTagSize) &&
+         presetfile::hasTag(std::span<const std::uint8_t>(
+             reinterpret_cast<const std::uint8_t*>(tag.constData()), presetfile::kTagSize));
+}
+
+}  // namespace presetfileops
+
+using namespace presetfileops;
+
+FirCoeffSet TfmMain::WorkingFir() const {
+  FirCoeffSet c;
+  std::memcpy(c.data(), FFirCoeffs, sizeof FFirCoeffs);
+  return c;
+}
+
+void TfmMain::SetWorkingFir(const FirCoeffSet& c) { std::memcpy(FFirCoeffs, c.data(), sizeof FFirCoeffs); }
+
+void TfmMain::SavePresetFile() {
+  if (!FModel) return;
+  platform::fileDialogs().saveFileName(
+      this, QString(), "*.prs|*.prs", "prs", [this](const QString& chosen) {
+        if (chosen.isEmpty()) return;
+        const QString path = QString::fromStdString(presetfile::savedFileName(chosen.toStdString(), "prs"));
+        if (fileio::savePresetFile(path, *FModel, WorkingFir()) != fileio::Status::Ok)
+          inform(this, "SID_INFO_ERROR_FILE");
+      });
+}
+
+void TfmMain::OpenClick() { OpenPresetFile(); }
+
+void TfmMain::OpenPresetFile() {
+  platform::fileDialogs().openFileName(this, QString(), "*.prs|*.prs",
+                                       [this](const QString& path) { OpenPresetFileNamed(path); });
+}
+
+void TfmMain::OpenPresetFileNamed(const QString& path) {
+  if (path.isEmpty() || !FModel) return;
+  if (!acceptable(path)) {
+    inform(this, "SID_INFO_ERROR_FILE");
+    return;
+  }
+  SetLinkTimeout(50000);
+  const bool online = FDeviceOnline != 0;
+  if (online) {
+    FOperation = 12;
+    if (auto* t = Find<QTimer>("tmInLevelDet")) t->stop();
+  }
+  FUpdating = 1;
+  FirCoeffSet coeffs = WorkingFir();
+  presetfile::LoadResult result;
+  const fileio::Status status = fileio::openPresetFile(path, *FModel, coeffs, &result);
+  if (status != fileio::Status::Ok) {
+    // Changed between the check and the read: nothing was loaded or sent.
+    FUpdating = 0;
+    if (online) {
+      FOperation = 0;
+      if (auto* t = Find<QTimer>("tmInLevelDet")) t->start();
+    }
+    inform(this, "SID_INFO_ERROR_FILE");
+    return;
+  }
+  SetWorkingFir(coeffs);
+  if (result.refusedChannels() > 0) inform(this, "SID_INFO_ERROR_FIR_COEFF");
+
+  const auto finish = [this, generation = FTransferGeneration] {
+    if (generation == FTransferGeneration) {
+      if (auto* t = Find<QTimer>("tmInLevelDet")) t->start();
+    }
+    FUpdating = 1;
+    ShowPresetNumber();
+    FUpdating = 0;
+  };
+  AppForms* f = appForms();
+  TfmProcess* p = f ? f->fmProcess : nullptr;
+  if (!online || !p) {
+    FUpdating = 0;
+    finish();
+    return;
+  }
+  // The levels request goes last: its reply ends the operation once every
+  // command before it was answered.
+  SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_LEVELS), true);
+  p->SetStatusText(LangText("SID_DOWNLOAD_PARAMETER"));
+  p->ProgressBar->setMaximum(1280);
+  p->ProgressBar->setValue(0);
+  auto conn = std::make_shared<QMetaObject::Connection>();
+  *conn = connect(p, &QDialog::finished, this, [conn, finish] {
+    QObject::disconnect(*conn);
+    finish();
+  });
+  FUpdating = 0;
+  forms::ShowModal(p);
+}

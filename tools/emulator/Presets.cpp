@@ -169,6 +169,16 @@ Replies onMcuReset(DeviceState& s, const LCmd&, std::uint32_t*) {
 }  // namespace presetmem
 
 void installPresetHandlers(std::array<Handler, 256>& t) {
+  // An input's coefficient blocks for the working set carry its tap count,
+  // which the device keeps as the input's FIR taps.
+  if (Handler blocks = t[MCS_EXT_FIR]) {
+    t[MCS_EXT_FIR] = [blocks](DeviceState& s, const LCmd& c, std::uint32_t* f) {
+      auto replies = blocks(s, c, f);
+      if (c.Payload().size() >= 4 && c.At(0) < 2)
+        put16(s.params, block::recordOffset(c.At(0)) + block::in::kFirTaps, c.U16le(2));
+      return replies;
+    };
+  }
 
   t[MCS_PRESETNAME] = presetmem::onPresetName;
   t[MCS_STORE_PRESET] = presetmem::onStore;

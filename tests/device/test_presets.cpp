@@ -1,0 +1,563 @@
+// Preset store and recall, the preset file opened on-line, and the whole-unit
+// upload and download, through the real main window and dialogs against the
+// emulator over TCP on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "device/Commands.h"
+#include "device/HidBackend.h"
+#include "device/LUnitControl.h"
+#include "device/PresetFile.h"
+#include "device/UnitFile.h"
+#include "mainwindow/FInformation.h"
+#include "mainwindow/FMain.h"
+#include "mainwindow/FProcess.h"
+#include "mainwindow/FRecallPreset.h"
+#include "mainwindow/FStoreName.h"
+#include "mainwindow/FStorePreset.h"
+#include "mainwindow/Forms.h"
+#include "platform/Endpoints.h"
+#include "platform/FileDialogs.h"
+#include "platform/Timings.h"
+#include "tools/emulator/Emulator.h"
+#include "tools/emulator/FakeHid.h"
+#include "tools/emulator/Handlers.h"
+
+namespace {
+
+class NoHid : public HidBackend {
+ public:
+  std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
+  std::shared_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
+  void setListener(HidListener*) override {}
+};
+
+// Answers every file dialog at once with `next` (empty: cancelled).
+class FakeDialogs : public platform::FileDialogs {
+ public:
+  QString next;
+  void openFileName(QWidget*, const QString&, const QString&, Done done) override { done(next); }
+  void saveFileName(QWidget*, const QString&, const QString&, const QString&, Done done) override {
+    done(next);
+  }
+};
+
+struct Command {
+  std::uint8_t code;
+  ByteSeq payload;
+  bool operator==(const Command&) const = default;
+};
+
+std::vector<Command> commandsOf(const std::vector<emu::FrameRecord>& frames) {
+  std::vector<Command> out;
+  for (const auto& f : frames) {
+    const LCmd c(f.bytes, 1);
+    out.push_back({c.Code(), c.Payload()});
+  }
+  return out;
+}
+
+// Without the level polls and keep-alive polls that may fall in between.
+std::vector<Command> withoutPolls(std::vector<Command> v) {
+  std::erase_if(v, [](const Command& c) { return c.code == MCS_LEVELS || c.code == MCS_POLL; });
+  return v;
+}
+
+bool hasCode(const std::vector<Command>& v, std::uint8_t code) {
+  return std::any_of(v.begin(), v.end(), [code](const Command& c) { return c.code == code; });
+}
+
+// A slot with a parameter block and FIR of its own (preset number p).
+void storeSlot(emu::DeviceState& s, int p) {
+  const auto n = static_cast<std::size_t>(p - 1);
+  emu::Block b = emu::Device::defaultParams();
+  b[0] = 0xFF;
+  const std::string name = "Slot " + std::to_string(p) + "         ";
+  std::memcpy(b.data() + emu::block::kPresetName, name.data(), 14);
+  // Gains and a delay that differ per slot.
+  for (int ch = 0; ch < 8; ++ch) {
+    const std::size_t r = emu::block::recordOffset(ch);
+    emu::put16(b, r + (ch < 2 ? emu::block::in::kGain : emu::block::out::kGain),
+               static_cast<std::uint16_t>(100 + 10 * p + ch));
+  }
+  // InB with 40 taps of its own, Out2 with 24; the rest empty.
+  emu::put16(b, emu::block::recordOffset(1) + emu::block::in::kFirTaps, 40);
+  b[emu::block::recordOffset(3) + emu::block::out::kFir] = 4;  // coefficients from a file
+  emu::put16(b, emu::block::recordOffset(3) + emu::block::out::kFir + 6, 24);
+  s.presetBlocks[n] = b;
+  s.presetStored[n] = true;
+  std::memcpy(s.presetNames[n].data(), name.data(), 14);
+  if (s.firStore.size() < 21u * 65536u) s.firStore.assign(21u * 65536u, 0xFF);
+  auto putWord = [&](int ch, int w, float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    const std::size_t at = 65536u * static_cast<std::size_t>(p) + 8192u * static_cast<std::size_t>(ch) + 4u * w;
+    for (int i = 0; i < 4; ++i) s.firStore[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  };
+  for (int w = 0; w < 40; ++w) putWord(1, w, 0.01f * static_cast<float>(w + p));
+  for (int w = 0; w < 24; ++w) putWord(3, w, -0.02f * static_cast<float>(w + p));
+}
+
+class Rig {
+ public:
+  // Over TCP on 127.0.0.1, or over the fake HID backend (whose hang-up is an
+  // unplug the editor sees at once).
+  explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}, bool overHid = false) {
+    saved = platform::timings();
+    auto& e = platform::endpoints();
+    e.deviceAddress = "0.0.0.0";
+    EXPECT_TRUE(em.startTcp(0)) << em.error();
+    if (setup) em.device().withState(setup);
+    e.serialPorts = [] { return std::vector<std::string>{}; };
+    if (overHid) {
+      fakeHid = std::make_shared<emu::FakeHidBackend>(em);
+      e.hidBackend = fakeHid;
+    } else {
+      e.deviceAddress = "127.0.0.1";
+      e.tcpPort = em.tcpPort();
+      e.hidBackend = std::make_shared<NoHid>();
+    }
+    auto& t = platform::timings();
+    t.startConnectMs = 10;
+    t.levelPollMs = 100;
+    platform::setFileDialogs(&dialogs);
+    forms = std::make_unique<AppForms>();
+  }
+  ~Rig() {
+    forms.reset();
+    platform::setFileDialogs(nullptr);
+    platform::endpoints().hidBackend.reset();
+    fakeHid.reset();
+    em.stop();
+    platform::timings() = saved;
+    platform::endpoints().deviceAddress = "0.0.0.0";
+  }
+
+  TfmMain& m() { return *forms->fmMain; }
+  TfmProcess& process() { return *forms->fmProcess; }
+
+  template <class Pred>
+  bool pumpUntil(Pred pred, int ms = 8000) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+      if (t.elapsed() > ms) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+  }
+  void pumpFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+
+  bool levelPolling() {
+    auto* t = m().Find<QTimer>("tmInLevelDet");
+    return t && t->isActive();
+  }
+  // Connected, the device state read, level polling running.
+  bool ready() {
+    return m().FConnected && m().FDeviceOnline && m().FAckState == 0 && m().FOperation == 0 &&
+           !process().isVisible() && levelPolling();
+  }
+  bool connect() {
+    if (pumpUntil([this] { return ready(); }, 15000)) return true;
+    std::string codes;
+    for (const auto& c : received()) codes += " " + std::to_string(c.code);
+    ADD_FAILURE() << "not ready: connected " << int(m().FConnected) << " online " << int(m().FDeviceOnline)
+                  << " ack " << m().FAckState << " op " << m().FOperation << " process "
+                  << process().isVisible() << " polling " << levelPolling() << " codes" << codes.substr(0, 300);
+    return false;
+  }
+
+  std::vector<Command> received() { return commandsOf(em.device().received()); }
+
+  platform::Timings saved;
+  emu::Emulator em;
+  std::shared_ptr<emu::FakeHidBackend> fakeHid;
+  FakeDialogs dialogs;
+  std::unique_ptr<AppForms> forms;
+};
+
+std::vector<std::uint8_t> modelBytes(TfmMain& m) {
+  auto b = block::bytes(m.FModel->Block());
+  return {b.begin(), b.end()};
+}
+
+}  // namespace
+
+TEST(Presets, StoreThroughTheDialogs) {
+  Rig rig;
+  ASSERT_TRUE(rig.connect());
+  rig.em.device().clearLog();
+
+  rig.forms->fmStorePreset->vledPresetNameSelectCell(6);
+  TfmStoreName& name = *rig.forms->fmStoreName;
+  ASSERT_TRUE(name.isVisible());
+  name.edName->setText("abc");
+  name.btnOKClick();
+
+  bool stored = false;
+  ASSERT_TRUE(rig.pumpUntil([&] {
+    rig.em.device().withState([&](emu::DeviceState& s) { stored = s.presetStored[6]; });
+    return stored && rig.ready();
+  }));
+  const std::vector<Command> got = withoutPolls(rig.received());
+  const ByteSeq abc = {'a', 'b', 'c', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[0], (Command{MCS_PRESETNAME, abc}));
+  EXPECT_EQ(got[1], (Command{MCS_STORE_PRESET, {7}}));
+  // The closing poll follows the store's acknowledgement.
+  EXPECT_TRUE(rig.pumpUntil([&] {
+    const auto all = rig.received();
+    const auto store = std::find(all.begin(), all.end(), Command{MCS_STORE_PRESET, {7}});
+    return std::find_if(store, all.end(), [](const Command& c) { return c.code == MCS_POLL; }) != all.end();
+  }));
+
+  const PresetRows::Name expect = PresetRows::FieldOf(abc);
+  EXPECT_EQ(rig.forms->fmStorePreset->Rows().NameOf(6), expect);
+  EXPECT_EQ(rig.forms->fmRecallPreset->Rows().NameOf(7), expect);
+  EXPECT_EQ(rig.m().Find<QLabel>("lbPstNum")->text(), "U07");
+  EXPECT_TRUE(rig.m().FModel->IsPresetStored(6));
+  rig.em.device().withState([&](emu::DeviceState& s) {
+    EXPECT_EQ(0, std::memcmp(s.presetNames[6].data(), abc.data(), 14));
+    EXPECT_EQ(0, std::memcmp(s.presetBlocks[6].data() + 2, abc.data(), 14));
+  });
+}
+
+TEST(Presets, RecallWithADelayedAcknowledgement) {
+  Rig rig([](emu::DeviceState& s) { storeSlot(s, 4); });
+  ASSERT_TRUE(rig.connect());
+  rig.em.device().clearLog();
+  rig.em.device().setHold(true);
+
+  rig.forms->fmRecallPreset->vledPresetNameSelectCell(4);
+  rig.forms->fmStoreName->btnOKClick();
+  ASSERT_TRUE(rig.pumpUntil([&] { return rig.em.device().heldCount() > 0; }));
+  // The bar moves while the device recalls.
+  rig.pumpFor(150);
+  EXPECT_TRUE(rig.process().isVisible());
+  EXPECT_GT(rig.process().ProgressBar->value(), 0);
+  rig.em.device().setHold(false);
+  rig.em.device().releaseHeld();
+
+  ASSERT_TRUE(rig.pumpUntil([&] { return rig.ready(); }, 20000));
+  const auto got = withoutPolls(rig.received());
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got[0], (Command{MCS_RECALL_PRESET, {4}}));
+  EXPECT_TRUE(hasCode(got, MCS_FIR_PAGE));
+  EXPECT_TRUE(hasCode(got, MCS_GET_PARAM_CHUNK));
+  EXPECT_FALSE(hasCode(got, MCS_PRESET_TABLE));
+  EXPECT_FALSE(hasCode(got, MCS_PRESET_NAME));
+  EXPECT_FALSE(hasCode(got, MCS_CURRENT_PRESET));
+
+  // The model is the recalled slot: parameters and coefficients.
+  emu::Block slot{};
+  std::vector<std::uint8_t> region;
+  rig.em.device().withState([&](emu::DeviceState& s) {
+    slot = s.presetBlocks[3];
+    region.assign(s.firStore.begin() + 65536 * 4, s.firStore.begin() + 65536 * 5);
+  });
+  const auto model = modelBytes(rig.m());
+  EXPECT_TRUE(std::equal(slot.begin() + 2, slot.begin() + 810, model.begin() + 2));
+  for (int w = 0; w < 40; ++w) {
+    float v;
+    std::memcpy(&v, region.data() + 8192 + 4 * w, 4);
+    EXPECT_EQ(rig.m().FFirCoeffs[1][w], v) << w;
+  }
+  EXPECT_EQ(rig.m().Find<QLabel>("lbPstNum")->text(), "U04");
+}
+
+TEST(Presets, OpenedFileIsSentInOrderAndReadsBackEqual) {
+  // The file: the default block with changes, and coefficients on two channels.
+  LUnitControl source;
+  source.SetGain(0, 200);
+  source.SetMute(3, 1);
+  source.SetInputFirTaps(0, 30);
+  FirCoeffSet coeffs = fir::unitImpulses();
+  for (int i = 0; i < 30; ++i) coeffs[0][static_cast<std::size_t>(i)] = 0.03f * static_cast<float>(i + 1);
+  const std::vector<std::uint8_t> file = presetfile::build(source.Block(), coeffs);
+
+  Rig rig;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("set.prs");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
+  }
+  ASSERT_TRUE(rig.connect());
+  rig.em.device().clearLog();
+  rig.dialogs.next = path;
+
+  // What the file must send: its commands in their order, the levels request last.
+  LUnitControl expectModel;
+  FirCoeffSet expectCoeffs = fir::unitImpulses();
+  const auto loaded = presetfile::load(std::span(file).subspan(presetfile::kTagSize), expectModel.Block(), expectCoeffs);
+  std::vector<Command> expect;
+  for (const LCmd& c : presetfile::sendCommands(expectModel.Block(), expectCoeffs, loaded.fir, 1))
+    expect.push_back({c.Code(), c.Payload()});
+  expect.push_back({MCS_LEVELS, {}});
+
+  rig.m().OpenPresetFile();
+  ASSERT_TRUE(rig.pumpUntil([&] { return rig.ready(); }, 20000));
+  std::vector<Command> got = rig.received();
+  // Keep-alive polls may fall in between; the level polling is stopped.
+  std::erase_if(got, [](const Command& c) { return c.code == MCS_POLL; });
+  ASSERT_GE(got.size(), expect.size());
+  got.resize(expect.size());
+  EXPECT_EQ(got.front(), (Command{MCS_MUTE, {0, 1}}));
+  EXPECT_TRUE(got == expect);
+
+  // The device now holds the file.
+  const emu::Block dev = rig.em.device().params();
+  for (std::size_t i = 2; i < 810; ++i) EXPECT_EQ(dev[i], file[16 + i - 2]) << "block byte " << i;
+  std::vector<std::uint8_t> region;
+  rig.em.device().withState([&](emu::DeviceState& s) { region.assign(s.firStore.begin(), s.firStore.begin() + 65536); });
+  EXPECT_TRUE(std::equal(region.begin(), region.end(), file.begin() + presetfile::kFirOffset));
+}
+
+TEST(Presets, UnitUploadAndDownloadRoundTrip) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("unit.unt");
+  emu::DeviceState source;
+  {
+    Rig rig([](emu::DeviceState& s) {
+      storeSlot(s, 2);
+      storeSlot(s, 5);
+      for (int i = 0; i < 21; ++i) s.eeprom[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0x30 + i);
+    });
+    ASSERT_TRUE(rig.connect());
+    const float before = rig.m().FFirCoeffs[1][3];
+    rig.dialogs.next = dir.filePath("unit");
+    rig.em.device().clearLog();
+    rig.m().UploadUnit();
+    ASSERT_TRUE(rig.pumpUntil([&] {
+      const auto got = rig.received();
+      return QFile(path).exists() && rig.ready() &&
+             std::find(got.begin(), got.end(), Command{MCS_SELECT_PRESET, {21}}) != got.end();
+    }, 30000));
+    EXPECT_EQ(QFile(path).size(), 1326997);
+    const auto got = withoutPolls(rig.received());
+    EXPECT_EQ(got.front(), (Command{MCS_READ_EEPROM, {0, 0, 21}}));
+    // The working set's coefficients are untouched by the upload.
+    EXPECT_EQ(rig.m().FFirCoeffs[1][3], before);
+    rig.em.device().withState([&](emu::DeviceState& s) { source = s; });
+  }
+
+  Rig rig;
+  ASSERT_TRUE(rig.connect());
+  rig.dialogs.next = path;
+  rig.m().OpenUnitFile();
+  EXPECT_FALSE(rig.m().isEnabled());
+  std::size_t resets = 0;
+  ASSERT_TRUE(rig.pumpUntil([&] {
+    rig.em.device().withState([&](emu::DeviceState& s) { resets = s.mcuResets; });
+    return resets > 0 && !rig.m().FConnected;
+  }, 60000));
+  EXPECT_TRUE(rig.m().isEnabled());
+  rig.em.device().withState([&](emu::DeviceState& s) {
+    EXPECT_TRUE(std::equal(s.eeprom.begin() + 1, s.eeprom.begin() + 21, source.eeprom.begin() + 1));
+    for (std::size_t n = 0; n < 20; ++n) {
+      EXPECT_EQ(s.presetStored[n], source.presetStored[n]) << n;
+      if (!source.presetStored[n]) continue;
+      EXPECT_TRUE(std::equal(s.presetBlocks[n].begin(), s.presetBlocks[n].begin() + 809,
+                             source.presetBlocks[n].begin()))
+          << n;
+    }
+    EXPECT_TRUE(std::equal(s.firStore.begin() + 65536, s.firStore.end(), source.firStore.begin() + 65536));
+  });
+}
+
+// A hang-up in the middle of each transfer leaves nothing that acts on the
+// next connection: no late store, no reset and disconnect, no disabled window.
+TEST(Presets, HangUpMidTransferLeavesTheNextConnectionClean) {
+  QTemporaryDir dir;
+  // A unit file with one stored preset, for the download case.
+  {
+    unitfile::UnitImage unit;
+    for (auto& r : unit.records) {
+      r.preset.fill(unitfile::kEmptySlotByte);
+      r.fir = fir::emptyImage();
+    }
+    unit.records[0].preset[0] = 1;
+    unit.records[0].preset[1] = 0xFF;
+    const auto bytes = unitfile::write(unit);
+    QFile f(dir.filePath("one.unt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  }
+  {
+    LUnitControl source;
+    const auto bytes = presetfile::build(source.Block(), fir::unitImpulses());
+    QFile f(dir.filePath("one.prs"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  }
+
+  struct Case {
+    const char* name;
+    std::uint8_t hangOn;  // the command whose arrival hangs up
+    std::function<void(Rig&)> start;
+  };
+  const Case cases[] = {
+      {"store", MCS_PRESETNAME,
+       [](Rig& r) { r.m().StorePreset(2, PresetRows::FieldOf(ByteSeq{'x'})); }},
+      {"recall", MCS_RECALL_PRESET, [](Rig& r) { r.m().RecallPreset(1); }},
+      {"preset file", MCS_PEQ,
+       [&dir](Rig& r) {
+         r.dialogs.next = dir.filePath("one.prs");
+         r.m().OpenPresetFile();
+       }},
+      {"unit upload", MCS_PRESET_CHUNK, [](Rig& r) { r.m().UploadUnit(); }},
+      {"unit download", MCS_DOWNLOAD,
+       [&dir](Rig& r) {
+         r.dialogs.next = dir.filePath("one.unt");
+         r.m().OpenUnitFile();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig([](emu::DeviceState& s) { storeSlot(s, 1); }, true);
+    ASSERT_TRUE(rig.connect());
+    rig.em.device().setHandler(c.hangOn, [](emu::DeviceState&, const LCmd&, std::uint32_t*) {
+      return std::vector<LCmd>{};
+    });
+    c.start(rig);
+    ASSERT_TRUE(rig.pumpUntil([&] { return hasCode(rig.received(), c.hangOn); }));
+    rig.em.device().hangUp();
+    ASSERT_TRUE(rig.pumpUntil([&] { return !rig.m().FDeviceOnline; }, 20000));
+    EXPECT_EQ(rig.m().FAckState, 0);
+    EXPECT_EQ(rig.m().FOperation, 0);
+    EXPECT_EQ(rig.m().FPresetUploadMode, 0);
+    EXPECT_TRUE(rig.m().isEnabled());
+    EXPECT_FALSE(rig.process().isVisible());
+
+    // The next connection.
+    rig.em.device().reset();
+    rig.em.device().withState([](emu::DeviceState& s) { storeSlot(s, 1); });
+    rig.pumpFor(50);
+    rig.fakeHid->plug();
+    rig.pumpFor(50);
+    if (!rig.m().FLinkOpening && !rig.m().FDeviceOnline) rig.m().rzbMenuLinkClick();
+    ASSERT_TRUE(rig.connect());
+    rig.pumpFor(400);
+    const auto got = rig.received();
+    EXPECT_FALSE(hasCode(got, MCS_STORE_PRESET));
+    EXPECT_FALSE(hasCode(got, MCS_MCU_RESET));
+    EXPECT_FALSE(hasCode(got, MCS_SELECT_PRESET));
+    EXPECT_TRUE(rig.m().FConnected);
+    EXPECT_TRUE(rig.m().isEnabled());
+  }
+}
+
+// Files that cannot be used or written reach the user as their message and
+// send nothing.
+TEST(Presets, FileErrorsAreReportedAndSendNothing) {
+  QTemporaryDir dir;
+  const auto writeBytes = [&](const QString& name, std::size_t n) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray b(static_cast<qsizetype>(n), 'd');
+    b.replace(0, 16, "***KT-41RV012***");
+    f.write(b);
+    return dir.filePath(name);
+  };
+  Rig rig;
+  ASSERT_TRUE(rig.connect());
+  TfmInformation& info = *rig.forms->fmInformation;
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"save into a missing folder",
+       [&] {
+         rig.dialogs.next = dir.filePath("missing/x.prs");
+         rig.m().SavePresetFile();
+       },
+       "SID_INFO_ERROR_FILE"},
+      {"preset file one byte short",
+       [&] {
+         rig.dialogs.next = writeBytes("short.prs", presetfile::kSize - 1);
+         rig.m().OpenPresetFile();
+       },
+       "SID_INFO_ERROR_FILE"},
+      {"unit file one byte short",
+       [&] {
+         rig.dialogs.next = writeBytes("short.unt", unitfile::kSize - 1);
+         rig.m().OpenUnitFile();
+       },
+       "SID_INFO_ERROR_DOWNLAOD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    info.hide();
+    rig.em.device().clearLog();
+    c.run();
+    EXPECT_TRUE(info.isVisible());
+    EXPECT_EQ(info.lbMessage->text(), rig.m().LangText(c.key));
+    rig.pumpFor(100);
+    EXPECT_TRUE(withoutPolls(rig.received()).empty());
+    EXPECT_EQ(rig.m().FOperation, 0);
+    EXPECT_EQ(rig.m().FAckState, 0);
+    EXPECT_TRUE(rig.m().isEnabled());
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("missing/x.prs")));
+}
+
+// Each block of a download goes to the slot of the record's position in the
+// file, whatever preset number the record carries.
+TEST(Presets, DownloadSlotComesFromTheRecordPosition) {
+  QTemporaryDir dir;
+  unitfile::UnitImage unit;
+  for (auto& r : unit.records) {
+    r.preset.fill(unitfile::kEmptySlotByte);
+    r.fir = fir::emptyImage();
+  }
+  auto& r = unit.records[2];
+  r.preset.fill(0);
+  r.preset[0] = 9;  // a number that disagrees with the position
+  r.preset[1] = 0xFF;
+  std::memcpy(r.preset.data() + 3, "Third slot    ", 14);
+  const auto bytes = unitfile::write(unit);
+  const QString path = dir.filePath("pos.unt");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  }
+  Rig rig;
+  ASSERT_TRUE(rig.connect());
+  rig.dialogs.next = path;
+  rig.m().OpenUnitFile();
+  std::size_t resets = 0;
+  ASSERT_TRUE(rig.pumpUntil([&] {
+    rig.em.device().withState([&](emu::DeviceState& s) { resets = s.mcuResets; });
+    return resets > 0;
+  }, 30000));
+  rig.em.device().withState([&](emu::DeviceState& s) {
+    EXPECT_TRUE(s.presetStored[2]);
+    EXPECT_FALSE(s.presetStored[8]);
+    EXPECT_EQ(0, std::memcmp(s.presetNames[2].data(), "Third slot    ", 14));
+  });
+  for (const Command& c : rig.received()) {
+    if (c.code == MCS_DOWNLOAD) {
+      EXPECT_EQ(c.payload.at(1), 2);
+    }
+  }
+}
