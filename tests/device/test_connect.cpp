@@ -12,12 +12,16 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "device/Commands.h"
 #include "device/LinkCore.h"
 #include "device/qt/FNetworkSetup.h"
 #include "device/qt/NetSocket.h"
 #include "mainwindow/FInformation.h"
+#include "mainwindow/FLockMode.h"
 #include "mainwindow/FLockPassWord.h"
+#include "mainwindow/FLockSetup.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FNetWorkScan.h"
 #include "mainwindow/FProcess.h"
@@ -269,6 +273,43 @@ TEST_F(Connect, LockedDeviceThatGivesNoVerdictTimesOutAndDisconnects) {
     EXPECT_FALSE(Received(MCS_PRESET_TABLE));
     forms.reset();
   }
+}
+
+TEST_F(Connect, LockMenusReachTheDeviceAndLockingGoesOffline) {
+  em.device().setLockModeAvailable(true);
+  Start(Medium::Tcp);
+  WAIT_FOR(main->FConnected == 1, 5000);
+  WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
+  WAIT_FOR(!scan->isVisible(), 5000);
+  ASSERT_TRUE(main->Find<QAction>("LockMode")->isVisible());
+
+  // Lock mode, One Time: the fixed password with mode 0; the item goes.
+  main->Find<QAction>("LockMode")->trigger();
+  WAIT_FOR(forms->fmLockMode->isVisible(), 5000);
+  forms->fmLockMode->btnOneTime->click();
+  WAIT_FOR(Received(MCS_SET_LOCK), 5000);
+  EXPECT_FALSE(main->Find<QAction>("LockMode")->isVisible());
+
+  // Lock, Unit: the password with mode 1, the disconnect, then offline.
+  em.device().clearLog();
+  main->Find<QAction>("Unit")->trigger();
+  WAIT_FOR(forms->fmLockSetup->isVisible(), 5000);
+  EXPECT_EQ(forms->fmLockSetup->edName->text(), "5093");
+  forms->fmLockSetup->btnOK->click();
+  WAIT_FOR(main->OpenLink() == nullptr, 5000);
+  // The lock command, then the disconnect (the upload's requests may come
+  // between them).
+  std::vector<emu::FrameRecord> in = em.device().received();
+  auto lock = std::find_if(in.begin(), in.end(), [](const emu::FrameRecord& r) { return r.code == MCS_SET_LOCK; });
+  ASSERT_NE(lock, in.end());
+  EXPECT_EQ(ByteSeq(lock->bytes.begin() + 6, lock->bytes.begin() + 11), (ByteSeq{'5', '0', '9', '3', 1}));
+  EXPECT_NE(std::find_if(lock, in.end(), [](const emu::FrameRecord& r) { return r.code == MCS_DISCONNECT; }),
+            in.end());
+  EXPECT_EQ(ShowIp(), "Disconnected");
+  EXPECT_EQ(main->FConnected, 0);
+  bool locked = false;
+  em.device().withState([&](emu::DeviceState& st) { locked = st.locked; });
+  EXPECT_TRUE(locked);
 }
 
 TEST_F(Connect, HangUpReportsTheBrokenLinkResetsTheTransferAndARescanConnects) {
