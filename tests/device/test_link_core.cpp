@@ -267,13 +267,21 @@ TEST_F(LinkCoreTest, EventsOfAClosedLinkNeverReachANewerOne) {
   old->SetReplyTimeout(5);
   old->SetRetryLimit(0);
   old->Post(cmd(0x10, {}), true);
-  ASSERT_TRUE(waitWrites(1));
+  // Wait for the write without pumping: a drain here could hand the old
+  // link's no-reply event (due 5 ms after the write) to the handlers while
+  // the old link is still attached.
+  const auto writeEnd = std::chrono::steady_clock::now() + 3s;
+  while (writer.count() < 1 && std::chrono::steady_clock::now() < writeEnd) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(writer.count(), 1u);
   old->OnInput(reply(0x01));
-  // Let the worker post the frame (and, with nothing answered later, events)
-  // without the test thread draining them.
+  // Let the worker post the frame (and, if the reply is taken after the
+  // time-out, the no-reply event) without the test thread draining them.
+  // Close always leaves the frame in the inbox: the worker handles received
+  // bytes before the stop.
   std::this_thread::sleep_for(50ms);
   old->Close();
   auto fresh = open<LNetProc>();
+  EXPECT_GE(disp.drain(), 1u) << "the old link's frame was posted";
   disp.pumpFor(30ms);
   EXPECT_TRUE(disp.frames.empty());
   EXPECT_TRUE(disp.events.empty());

@@ -208,21 +208,23 @@ TEST_F(EmulatorTcp, ShapesRepliesAsTheKnobsSay) {
   EXPECT_EQ(framesIn(one).size(), 2u);
   dev().setCoalesce(false);
 
-  // Split: the reply comes a byte at a time.
+  // Split: the reply comes a byte at a time, 30 ms apart. How the reads
+  // merge depends on when the reader runs, so count the emulator's writes.
   dev().setSplit(true);
   dev().setSplitGap(30ms);
+  const emu::Counters beforeSplit = dev().counters();
+  const auto sentAt = Clock::now();
   peer->send(command(MCS_POLL));
   ByteSeq bytes;
-  int reads = 0;
-  while (bytes.size() < 9 && reads < 20) {
+  const auto splitEnd = Clock::now() + 5000ms;
+  while (bytes.size() < 9 && Clock::now() < splitEnd) {
     const ByteSeq b = peer->readOnce(1000ms);
-    if (reads++ == 0) {
-      EXPECT_EQ(b.size(), 1u);
-    }
     bytes.insert(bytes.end(), b.begin(), b.end());
   }
   EXPECT_EQ(framesIn(bytes).size(), 1u);
-  EXPECT_GE(reads, 5);  // 30 ms apart, so hardly ever merged
+  EXPECT_GE(Clock::now() - sentAt, 8 * 30ms);  // the last byte is due 8 gaps after the first
+  ASSERT_TRUE(dev().waitForReplies(beforeSplit.replies + 1, 5000ms));
+  EXPECT_EQ(dev().counters().writes - beforeSplit.writes, 9u) << "one write per byte";
   dev().setSplit(false);
 
   // Raw bytes go out untouched, on the transport last used.
