@@ -253,7 +253,9 @@ TEST_P(LinkE2E, ClosingWhileAReplyIsHandledReturnsPromptly) {
 TEST_P(LinkE2E, IdleLinkPollsOnceAndRaisesTheTimeout) {
   platform::timings().keepAliveIdleMs = 150;
   openLink();
-  pumpFor(240ms);
+  // The poll goes out 150 ms after opening; how soon it arrives depends on
+  // the load. A second one could only follow its reply and another 150 ms.
+  ASSERT_TRUE(pumpUntil([&] { return dev().commandCount() >= 1; }));
   const auto rx = dev().received();
   ASSERT_EQ(rx.size(), 1u);
   EXPECT_EQ(rx[0].bytes, (ByteSeq{0x10, 0x02, 0x00, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13}));

@@ -212,6 +212,9 @@ TEST_F(EmulatorTcp, ShapesRepliesAsTheKnobsSay) {
   // merge depends on when the reader runs, so count the emulator's writes.
   dev().setSplit(true);
   dev().setSplitGap(30ms);
+  // The write counter moves just after a write leaves: let the duplicate
+  // pair's write (replies 2 and 3) be counted first.
+  ASSERT_TRUE(dev().waitForReplies(3, 5000ms));
   const emu::Counters beforeSplit = dev().counters();
   const auto sentAt = Clock::now();
   peer->send(command(MCS_POLL));
