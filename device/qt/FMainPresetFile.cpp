@@ -99,6 +99,7 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
       if (auto* t = Find<QTimer>("tmInLevelDet")) t->start();
     }
     FUpdating = 1;
+    ShowModel();
     ShowPresetNumber();
     FUpdating = 0;
   };

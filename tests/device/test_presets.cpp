@@ -561,3 +561,26 @@ TEST(Presets, DownloadSlotComesFromTheRecordPosition) {
     }
   }
 }
+
+// A factory reset empties the device's presets, and the whole state is read
+// again: every stored flag and name of both lists.
+TEST(Presets, FactoryResetReadsEverythingAgain) {
+  Rig rig([](emu::DeviceState& s) { storeSlot(s, 3); });
+  ASSERT_TRUE(rig.connect());
+  ASSERT_TRUE(rig.m().FModel->IsPresetStored(2));
+  const std::string before = "Slot 3        ";
+  ASSERT_EQ(rig.forms->fmRecallPreset->Rows().NameOf(3), PresetRows::FieldOf(ByteSeq(before.begin(), before.end())));
+  rig.em.device().clearLog();
+  rig.m().RunFactoryReset();
+  ASSERT_TRUE(rig.pumpUntil([&] {
+    return hasCode(rig.received(), MCS_PRESET_TABLE) && rig.ready();
+  }, 20000));
+  const auto got = withoutPolls(rig.received());
+  EXPECT_EQ(got.front(), (Command{MCS_FACTORY_RESET, {}}));
+  EXPECT_EQ(got.at(1), (Command{MCS_PRESET_TABLE, {}}));
+  EXPECT_TRUE(hasCode(got, MCS_PRESET_NAME));
+  EXPECT_FALSE(rig.m().FModel->IsPresetStored(2));
+  // Before the reset the lists showed "Slot 3"; now the device's blank name.
+  EXPECT_EQ(rig.forms->fmRecallPreset->Rows().NameOf(3), PresetRows::FieldOf(ByteSeq(14, ' ')));
+  EXPECT_EQ(rig.forms->fmStorePreset->Rows().NameOf(2), PresetRows::FieldOf(ByteSeq(14, ' ')));
+}
