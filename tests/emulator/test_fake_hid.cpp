@@ -1,5 +1,6 @@
 // The fake HID backend as the USB link meets it: enumeration, output reports
 // into the emulated device, input reports and events on the main thread.
+#include "tests/common/qt_wait.h"
 #include "tools/emulator/FakeHid.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ TEST(FakeHid, CarriesFramesBothWays) {
   // The write may come from any thread; the reply arrives on the main thread.
   std::thread writer([&] { EXPECT_TRUE(dev->writeReport(report(MCS_IDENTIFY, 65))); });
   writer.join();
-  QTRY_COMPARE_WITH_TIMEOUT(rec.reports.size(), std::size_t(1), 2000);
+  DSP_WAIT_FOR(rec.reports.size() == std::size_t(1), 2000);
   const ByteSeq& r = rec.reports[0];
   ASSERT_EQ(r.size(), hid::kReportData);
   EXPECT_EQ(r[0], 0x10);
@@ -72,12 +73,12 @@ TEST(FakeHid, CarriesFramesBothWays) {
   em.device().setDuplicateNext(1);
   em.device().setCoalesce(true);
   EXPECT_TRUE(dev->writeReport(report(MCS_POLL, 65)));
-  QTRY_COMPARE_WITH_TIMEOUT(rec.reports.size(), std::size_t(2), 2000);
+  DSP_WAIT_FOR(rec.reports.size() == std::size_t(2), 2000);
   EXPECT_EQ(rec.reports[1][5], MCS_ACK);
   EXPECT_EQ(rec.reports[1][9 + 5], MCS_ACK);
 
   hid.injectReadError("I/O error");
-  QTRY_COMPARE_WITH_TIMEOUT(rec.events.size(), std::size_t(1), 2000);
+  DSP_WAIT_FOR(rec.events.size() == std::size_t(1), 2000);
   EXPECT_EQ(rec.events[0], "error I/O error");
 }
 
@@ -99,14 +100,14 @@ TEST(FakeHid, HangUpUnplugsTheDevice) {
 
   em.device().setHangUpOnNextCommand(true);
   EXPECT_TRUE(dev->writeReport(report(MCS_CONNECT, 65)));
-  QTRY_COMPARE_WITH_TIMEOUT(rec.events.size(), std::size_t(2), 2000);
+  DSP_WAIT_FOR(rec.events.size() == std::size_t(2), 2000);
   EXPECT_EQ(rec.events, (std::vector<std::string>{"removed", "changed"}));
   EXPECT_TRUE(rec.reports.empty());
   EXPECT_TRUE(hid.enumerate(0, 0).empty());
   EXPECT_FALSE(dev->writeReport(report(MCS_CONNECT, 65)));
 
   hid.plug();
-  QTRY_COMPARE_WITH_TIMEOUT(rec.events.size(), std::size_t(3), 2000);
+  DSP_WAIT_FOR(rec.events.size() == std::size_t(3), 2000);
   EXPECT_EQ(hid.enumerate(0, 0).size(), 1u);
 }
 

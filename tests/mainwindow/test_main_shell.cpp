@@ -2,6 +2,7 @@
 // exit path, and the layout rule (stretch above the design size, scroll
 // below). The device address is 0.0.0.0 and there are no serial ports, so
 // nothing is ever contacted.
+#include "tests/common/qt_wait.h"
 #include <QAction>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -107,7 +108,7 @@ TEST_F(MainShell, StartsOfflineOnTheGainPageAndOpensTheScanAfterItsDelay) {
   // The scan dialog opens once the start timer has run.
   TfmNetwork* scan = forms->fmNetwork;
   EXPECT_FALSE(scan->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(scan->isVisible(), 3000);
+  DSP_WAIT_FOR(scan->isVisible(), 3000);
   EXPECT_GE(clock.elapsed(), 250);
   EXPECT_TRUE(scan->isModal());
   EXPECT_FALSE(main->Find<QTimer>("tmStartConnect")->isActive());
@@ -115,9 +116,11 @@ TEST_F(MainShell, StartsOfflineOnTheGainPageAndOpensTheScanAfterItsDelay) {
   EXPECT_EQ(scan->lblScan->text(), "No Device found.");
   EXPECT_EQ(scan->btnExit->text(), "Demo");
 
-  // Demo: offline and fully editable.
+  // Demo: offline and fully editable (the buttons come back once the scan
+  // has found nothing to try).
+  DSP_WAIT_FOR(scan->btnExit->isEnabled(), 5000);
   scan->btnExit->click();
-  QTRY_VERIFY(!scan->isVisible());
+  DSP_WAIT_FOR(!scan->isVisible(), 5000);
   EXPECT_TRUE(main->isEnabled());
   EXPECT_TRUE(main->Find<QWidget>("rzbMenuLink")->isEnabled());
   EXPECT_EQ(main->Find<QAbstractButton>("rzbMenuLink")->text(), "OffLine");
@@ -132,19 +135,19 @@ TEST_F(MainShell, ClosingAsksFirstCancelKeepsEverythingOkQuits) {
   TfmExit* exitDlg = forms->fmExit;
   EXPECT_FALSE(main->close());
   EXPECT_TRUE(main->isVisible());
-  QTRY_VERIFY(exitDlg->isVisible());
+  DSP_WAIT_FOR(exitDlg->isVisible(), 5000);
   EXPECT_EQ(exitDlg->lbExit->text(), "Are you sure to quit ?");
 
   exitDlg->btnCancel->click();
-  QTRY_VERIFY(!exitDlg->isVisible());
+  DSP_WAIT_FOR(!exitDlg->isVisible(), 5000);
   EXPECT_TRUE(main->isVisible());
   EXPECT_EQ(main->FExitConfirmed, 0);
 
   // A second request asks again.
   EXPECT_FALSE(main->close());
-  QTRY_VERIFY(exitDlg->isVisible());
+  DSP_WAIT_FOR(exitDlg->isVisible(), 5000);
   exitDlg->btnOK->click();
-  QTRY_VERIFY(!main->isVisible());
+  DSP_WAIT_FOR(!main->isVisible(), 5000);
   EXPECT_EQ(main->FExitConfirmed, 1);
 }
 

@@ -1,5 +1,6 @@
 // The platform layer: codec, endpoints, control lookup, stand-in controls and
 // the exception guard.
+#include "tests/common/qt_wait.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
@@ -138,7 +139,7 @@ TEST(ExceptionGuard, AHandlerThatThrowsIsReportedAndTheLoopGoesOn) {
   t.start(0);
   bool later = false;
   QTimer::singleShot(5, [&] { later = true; });
-  QTRY_VERIFY(later);
+  DSP_WAIT_FOR(later, 5000);
   EXPECT_EQ(rec.messages, QStringList{"bad value"});
   EXPECT_FALSE(platform::guarded([] { throw 42; }));
   EXPECT_EQ(rec.messages.size(), 2);
