@@ -172,13 +172,15 @@ TEST_F(LinkCoreTest, SilentDeviceResendsThenReportsNoReply) {
 // An answered frame is not resent and a healthy idle link reports nothing.
 TEST_F(LinkCoreTest, IdleLinkCountsNoTimeouts) {
   auto link = open<LNetProc>();
-  link->SetReplyTimeout(10);
+  // The reply comes well within the time-out however late this thread runs;
+  // then the link idles for several time-outs.
+  link->SetReplyTimeout(150);
   link->SetRetryLimit(1);
   link->Post(cmd(0x13, {}), true);
   ASSERT_TRUE(waitWrites(1));
   link->OnInput(reply(0x13, {'K'}));
   ASSERT_TRUE(disp.pumpUntil([&] { return !link->Busy(); }));
-  disp.pumpFor(100ms);
+  disp.pumpFor(500ms);
   EXPECT_EQ(writer.count(), 1u);
   EXPECT_TRUE(disp.events.empty());
 }

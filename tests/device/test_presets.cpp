@@ -248,9 +248,8 @@ TEST(Presets, RecallWithADelayedAcknowledgement) {
   rig.forms->fmStoreName->btnOKClick();
   ASSERT_TRUE(rig.pumpUntil([&] { return rig.em.device().heldCount() > 0; }));
   // The bar moves while the device recalls.
-  rig.pumpFor(150);
-  EXPECT_TRUE(rig.process().isVisible());
-  EXPECT_GT(rig.process().ProgressBar->value(), 0);
+  EXPECT_TRUE(rig.pumpUntil(
+      [&] { return rig.process().isVisible() && rig.process().ProgressBar->value() > 0; }, 5000));
   rig.em.device().setHold(false);
   rig.em.device().releaseHeld();
 
