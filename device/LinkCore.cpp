@@ -293,35 +293,43 @@ bool LinkCore::OnFrame() {
   return true;
 }
 
-bool LinkCore::Resync() {
+namespace links {
+namespace {
+bool resync(ByteSeq& partial, const FrameSink& onFrame) {
   // Look for the next start of a frame in what was collected after the
   // rejected start.
-  ByteSeq rest(rxFrame_.begin() + 1, rxFrame_.end());
-  rxFrame_.clear();
+  ByteSeq rest(partial.begin() + 1, partial.end());
+  partial.clear();
   for (std::uint8_t b : rest)
-    if (!OnRxByte(b)) return false;
+    if (!assembleByte(partial, b, onFrame)) return false;
   return true;
 }
+}  // namespace
 
-bool LinkCore::OnRxByte(std::uint8_t b) {
-  if (rxFrame_.empty()) {
-    if (b == frame::kDle) rxFrame_.push_back(b);
+bool assembleByte(ByteSeq& partial, std::uint8_t b, const FrameSink& onFrame) {
+  if (partial.empty()) {
+    if (b == frame::kDle) partial.push_back(b);
     return true;
   }
-  if (rxFrame_.size() == 1) {
-    if (b == frame::kStx) rxFrame_.push_back(b);
+  if (partial.size() == 1) {
+    if (b == frame::kStx) partial.push_back(b);
     return true;
   }
-  rxFrame_.push_back(b);
-  const std::size_t n = rxFrame_.size();
-  if (n == 5 && b == 0) return Resync();  // a length of 0 never makes a frame
-  if (n >= frame::kMinFrame && n == static_cast<std::size_t>(rxFrame_[4]) + frame::kOverhead) {
-    if (rxFrame_[n - 3] != frame::kDle || rxFrame_[n - 2] != frame::kEtx) return Resync();  // damaged trailer
-    const bool ok = OnFrame();
-    rxFrame_.clear();
+  partial.push_back(b);
+  const std::size_t n = partial.size();
+  if (n == 5 && b == 0) return resync(partial, onFrame);  // a length of 0 never makes a frame
+  if (n >= frame::kMinFrame && n == static_cast<std::size_t>(partial[4]) + frame::kOverhead) {
+    if (partial[n - 3] != frame::kDle || partial[n - 2] != frame::kEtx) return resync(partial, onFrame);  // damaged trailer
+    const bool ok = onFrame(partial);
+    partial.clear();
     return ok;
   }
   return true;
+}
+}  // namespace links
+
+bool LinkCore::OnRxByte(std::uint8_t b) {
+  return links::assembleByte(rxFrame_, b, [this](const ByteSeq&) { return OnFrame(); });
 }
 
 void LinkCore::OnTimeout() {

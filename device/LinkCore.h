@@ -56,6 +56,16 @@ std::size_t firstFrameExtent(std::span<const std::uint8_t> data);
 
 class LinkCore;
 
+namespace links {
+// The frame assembler, one received byte at a time: `partial` holds the frame
+// collected so far. A complete frame (10 02, length >= 1, 10 03 before the
+// check byte) goes to `onFrame`, then `partial` is emptied; a length of 0 or a
+// damaged trailer drops the start and looks again in what followed it.
+// Returns false as soon as `onFrame` does.
+using FrameSink = std::function<bool(const ByteSeq& frame)>;
+bool assembleByte(ByteSeq& partial, std::uint8_t b, const FrameSink& onFrame);
+}  // namespace links
+
 // The medium's half that lives outside the link (the main window's HID device
 // or socket): writes one frame for the link's worker thread.
 class LinkWriter {
@@ -194,7 +204,6 @@ class LinkCore {
   void WorkerLoop();
   // Returns false when the worker was stopped while delivering.
   bool OnRxByte(std::uint8_t b);
-  bool Resync();
   bool OnFrame();
   void OnTimeout();
   void SendNext();
