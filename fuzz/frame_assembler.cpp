@@ -18,9 +18,11 @@ DSP_FUZZ_TARGET(frame_assembler) {
     DSP_FUZZ_CHECK(f[4] >= 1 && f.size() == static_cast<std::size_t>(f[4]) + frame::kOverhead);
     DSP_FUZZ_CHECK(f[0] == frame::kDle && f[1] == frame::kStx);
     DSP_FUZZ_CHECK(f[f.size() - 3] == frame::kDle && f[f.size() - 2] == frame::kEtx);
-    // Taken whole from what was received (after a rejected start a frame may
-    // complete inside bytes already received, so not always at the last one).
-    DSP_FUZZ_CHECK(std::search(raw.begin(), raw.end(), f.begin(), f.end()) != raw.end());
+    // From the STX on, taken whole from what was received (after a rejected
+    // start a frame may complete inside bytes already received, so not
+    // always at the last one). The assembler, holding a DLE, skips whatever
+    // precedes the next STX, so the DLE need not be adjacent.
+    DSP_FUZZ_CHECK(std::search(raw.begin(), raw.end(), f.begin() + 1, f.end()) != raw.end());
     return true;
   };
   while (i < size) {
