@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 jobs="${JOBS:-$(nproc)}"
 configs="${DSP_TEST_CONFIGS:-release asan tsan}"
-# ThreadSanitizer builds and runs only the link tests (label "link").
+# ThreadSanitizer builds and runs only the link engine tests.
 tsan_targets="test_device_link_core test_device_links"
 
 configure() {  # dir, extra cmake args...
@@ -52,7 +52,8 @@ for cfg in $configs; do
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
   label=()
-  [ "$cfg" = tsan ] && label=(-L link)
+  # Exactly the targets built above (other tests may carry the "link" label).
+  [ "$cfg" = tsan ] && label=(-R "^($(echo $tsan_targets | tr ' ' '|'))\$")
   if ! run_isolated ctest --test-dir "$root/build/$cfg" "${label[@]}" --output-on-failure -j "$jobs"; then
     status=1
   fi
