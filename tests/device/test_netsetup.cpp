@@ -77,7 +77,7 @@ TEST_F(NetworkSetup, ShowTakesTextsAndTheAddressAndKeepsTheIdEdit) {
   EXPECT_EQ(dlg.bnSet->text(), "Set");
   EXPECT_EQ(Octets(), (QStringList{"127", "0", "0", "1"}));
   EXPECT_EQ(dlg.edId->text(), "37");
-  EXPECT_EQ(TfmNetworkSetup::IpAddressText(0xC0A80A05), "192.168.10.5");
+  EXPECT_EQ(TfmNetworkSetup::IpAddressText(0x7F010A05), "127.1.10.5");
   EXPECT_EQ(TfmNetworkSetup::IpAddressText(kNowhere), "0.0.0.0");
 
   // Typing is digits only, at most 3 characters.
