@@ -274,6 +274,10 @@ TEST_F(Upload, DuplicatedFirPageRepliesDoNotShiftCoefficients) {
       p = n + 1;
     }
   }
+  // A resend after a reply time-out on a loaded machine would count as a
+  // request of its own: give the replies all the time they need.
+  platform::timings().identifiedReplyMs = 20000;
+  platform::timings().identifiedReplyUsbMs = 20000;
   // Every FIR page is answered twice.
   std::array<emu::Handler, 256> t{};
   emu::installUploadHandlers(t);
