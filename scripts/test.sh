@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in the normal configuration and
-# once under AddressSanitizer + UndefinedBehaviorSanitizer. The tests run in a
+# Builds everything and runs every test: in the normal configuration, under
+# AddressSanitizer + UndefinedBehaviorSanitizer, and the link engine tests
+# under ThreadSanitizer (DSP_TEST_CONFIGS picks fewer). The tests run in a
 # private network namespace that has only loopback, where the machine allows it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
