@@ -3,9 +3,7 @@
 // the selected band's fill, composed into the control's off-screen surface.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
@@ -62,12 +60,3 @@ void BM_ChannelPlotUpdateCurvePage(benchmark::State& state) {
 BENCHMARK(BM_ChannelPlotUpdateCurvePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

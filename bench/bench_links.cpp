@@ -104,11 +104,3 @@ BENCHMARK_CAPTURE(firPageRead, tcp_loopback, true)->UseRealTime()->Unit(benchmar
 BENCHMARK_CAPTURE(firPageRead, pseudo_terminal, false)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,10 +6,9 @@
 // exchanges of the same shape).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <cstdlib>
 #include <memory>
 
 #include "device/Commands.h"
@@ -119,13 +118,3 @@ BENCHMARK_CAPTURE(fullUpload, tcp_loopback, true)->UseManualTime()->Unit(benchma
 BENCHMARK_CAPTURE(fullUpload, pseudo_terminal, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::endpoints().deviceAddress = "0.0.0.0";
-  return 0;
-}
