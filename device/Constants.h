@@ -11,9 +11,8 @@
 // ---- Program identity --------------------------------------------------
 inline constexpr std::string_view kProgramTitle = "Orvex KT-41R DSP Processor Editor";
 inline constexpr std::string_view kProgramVersion = "V1.2";
-// The network link's starting address. A LAN address: nothing may connect
-// to it from tests; they always set 127.0.0.1 or 0.0.0.0.
-inline constexpr std::string_view kDefaultDeviceAddress = "192.168.1.100";
+// The network link's starting address: platform::kDefaultDeviceAddress
+// (platform/Endpoints.h).
 
 // ---- Numbers -----------------------------------------------------------
 inline constexpr float kDspIdleValue = 8181.0f;     // free DSP resource of an idle device
