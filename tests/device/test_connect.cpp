@@ -30,11 +30,9 @@
 #include "platform/Notifier.h"
 #include "platform/Timings.h"
 #include "platform/Widgets.h"
+#include "tests/common/qt_wait.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/FakeHid.h"
-
-// Waits (running the event loop) until cond holds; fails the test otherwise.
-#define WAIT_FOR(cond, ms) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, ms)) << #cond
 
 namespace {
 
@@ -152,10 +150,10 @@ TEST_F(Connect, HandshakeOverEachMedium) {
       platform::endpoints().tcpPort = em.tcpPort();
     }
     Start(c.medium);
-    WAIT_FOR(main->FConnected == 1, 5000);
-    WAIT_FOR(FirstCodes(4) == kHandshake, 3000);
+    DSP_WAIT_FOR(main->FConnected == 1, 5000);
+    DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 3000);
     EXPECT_EQ(FirstCodes(4), kHandshake);
-    WAIT_FOR(!scan->isVisible(), 5000);
+    DSP_WAIT_FOR(!scan->isVisible(), 5000);
     EXPECT_EQ(scan->GetConnectResult(), 1);
     EXPECT_EQ(main->FDeviceOnline, 1);
     EXPECT_EQ(main->FLinkOpening, 0);
@@ -193,16 +191,16 @@ TEST_F(Connect, IdentificationFailuresShowTheMessageDisconnectAndGoOffline) {
     em.device().setIdentText(c.ident);
     Start(Medium::Tcp);
     TfmInformation* info = forms->fmInformation;
-    WAIT_FOR(info->isVisible(), 5000);
+    DSP_WAIT_FOR(info->isVisible(), 5000);
     EXPECT_EQ(info->lbMessage->text(), c.message);
     EXPECT_EQ(main->FDeviceOnline, 0);
     EXPECT_EQ(main->FConnected, 0);
-    WAIT_FOR(Received(MCS_DISCONNECT), 5000);
+    DSP_WAIT_FOR(Received(MCS_DISCONNECT), 5000);
     EXPECT_FALSE(Received(MCS_LOCK_STATUS));
     // The link stays until the message is closed, then goes 300 ms later.
     EXPECT_NE(main->OpenLink(), nullptr);
     info->btnOK->click();
-    WAIT_FOR(main->OpenLink() == nullptr, 5000);
+    DSP_WAIT_FOR(main->OpenLink() == nullptr, 5000);
     EXPECT_EQ(ShowIp(), "Disconnected");
     EXPECT_EQ(ButtonText(), "OffLine");
     EXPECT_TRUE(main->Find<QWidget>("rzbMenuLink")->isEnabled());
@@ -216,7 +214,7 @@ TEST_F(Connect, LockedDeviceWrongThenRightPassword) {
   em.device().setLockModeAvailable(true);
   Start(Medium::Tcp);
   TfmLockPassWord* lock = forms->fmLockPassWord;
-  WAIT_FOR(lock->isVisible(), 5000);
+  DSP_WAIT_FOR(lock->isVisible(), 5000);
   EXPECT_EQ(main->FAckState, 8);
   EXPECT_TRUE(main->Find<QAction>("LockMode")->isVisible());
   EXPECT_FALSE(Received(MCS_PRESET_TABLE));
@@ -236,14 +234,14 @@ TEST_F(Connect, LockedDeviceWrongThenRightPassword) {
 
   lock->edName->setText("1234");
   lock->btnOK->click();
-  WAIT_FOR(notes.texts.value(0) == QString("Password Error!!"), 5000);
+  DSP_WAIT_FOR(notes.texts.value(0) == QString("Password Error!!"), 5000);
   EXPECT_TRUE(lock->isVisible());
   EXPECT_FALSE(Received(MCS_PRESET_TABLE));
 
   lock->edName->setText("5093");
   lock->btnOK->click();
-  WAIT_FOR(!lock->isVisible(), 5000);
-  WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
+  DSP_WAIT_FOR(!lock->isVisible(), 5000);
+  DSP_WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
   EXPECT_EQ(main->FConnected, 1);
   EXPECT_NE(main->OpenLink(), nullptr);
 }
@@ -261,13 +259,15 @@ TEST_F(Connect, LockedDeviceThatGivesNoVerdictTimesOutAndDisconnects) {
     notes.texts.clear();
     Start(Medium::Tcp);
     TfmLockPassWord* lock = forms->fmLockPassWord;
-    WAIT_FOR(lock->isVisible(), 5000);
+    DSP_WAIT_FOR(lock->isVisible(), 5000);
     lock->edName->setText("5093");
     lock->btnOK->click();
-    WAIT_FOR(notes.texts.contains("Check Time Out!"), 5000);
-    WAIT_FOR(!lock->isVisible(), 5000);
-    if (!mute) WAIT_FOR(Received(MCS_DISCONNECT), 5000);
-    WAIT_FOR(main->OpenLink() == nullptr, 5000);
+    DSP_WAIT_FOR(notes.texts.contains("Check Time Out!"), 5000);
+    DSP_WAIT_FOR(!lock->isVisible(), 5000);
+    if (!mute) {
+      DSP_WAIT_FOR(Received(MCS_DISCONNECT), 5000);
+    }
+    DSP_WAIT_FOR(main->OpenLink() == nullptr, 5000);
     EXPECT_EQ(main->FConnected, 0);
     EXPECT_EQ(main->FDeviceOnline, 0);
     EXPECT_FALSE(Received(MCS_PRESET_TABLE));
@@ -278,25 +278,25 @@ TEST_F(Connect, LockedDeviceThatGivesNoVerdictTimesOutAndDisconnects) {
 TEST_F(Connect, LockMenusReachTheDeviceAndLockingGoesOffline) {
   em.device().setLockModeAvailable(true);
   Start(Medium::Tcp);
-  WAIT_FOR(main->FConnected == 1, 5000);
-  WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
-  WAIT_FOR(!scan->isVisible(), 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  DSP_WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
+  DSP_WAIT_FOR(!scan->isVisible(), 5000);
   ASSERT_TRUE(main->Find<QAction>("LockMode")->isVisible());
 
   // Lock mode, One Time: the fixed password with mode 0; the item goes.
   main->Find<QAction>("LockMode")->trigger();
-  WAIT_FOR(forms->fmLockMode->isVisible(), 5000);
+  DSP_WAIT_FOR(forms->fmLockMode->isVisible(), 5000);
   forms->fmLockMode->btnOneTime->click();
-  WAIT_FOR(Received(MCS_SET_LOCK), 5000);
+  DSP_WAIT_FOR(Received(MCS_SET_LOCK), 5000);
   EXPECT_FALSE(main->Find<QAction>("LockMode")->isVisible());
 
   // Lock, Unit: the password with mode 1, the disconnect, then offline.
   em.device().clearLog();
   main->Find<QAction>("Unit")->trigger();
-  WAIT_FOR(forms->fmLockSetup->isVisible(), 5000);
+  DSP_WAIT_FOR(forms->fmLockSetup->isVisible(), 5000);
   EXPECT_EQ(forms->fmLockSetup->edName->text(), "5093");
   forms->fmLockSetup->btnOK->click();
-  WAIT_FOR(main->OpenLink() == nullptr, 5000);
+  DSP_WAIT_FOR(main->OpenLink() == nullptr, 5000);
   // The lock command, then the disconnect (the upload's requests may come
   // between them).
   std::vector<emu::FrameRecord> in = em.device().received();
@@ -314,8 +314,8 @@ TEST_F(Connect, LockMenusReachTheDeviceAndLockingGoesOffline) {
 
 TEST_F(Connect, HangUpReportsTheBrokenLinkResetsTheTransferAndARescanConnects) {
   Start(Medium::Hid);
-  WAIT_FOR(main->FConnected == 1, 5000);
-  WAIT_FOR(!scan->isVisible(), 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  DSP_WAIT_FOR(!scan->isVisible(), 5000);
   // A transfer is running when the device goes.
   TfmProcess* process = forms->fmProcess;
   main->FAckState = 2;
@@ -326,8 +326,8 @@ TEST_F(Connect, HangUpReportsTheBrokenLinkResetsTheTransferAndARescanConnects) {
   main->Find<QTimer>("tmPresetLoadCount")->start();
 
   em.device().hangUp();
-  WAIT_FOR(scan->isVisible(), 5000);
-  WAIT_FOR(scan->lblScan->text() == QString("Link Broken"), 5000);
+  DSP_WAIT_FOR(scan->isVisible(), 5000);
+  DSP_WAIT_FOR(scan->lblScan->text() == QString("Link Broken"), 5000);
   EXPECT_TRUE(scan->btnOK->isEnabled());
   EXPECT_EQ(main->OpenLink(), nullptr);
   EXPECT_EQ(main->FConnected, 0);
@@ -340,38 +340,38 @@ TEST_F(Connect, HangUpReportsTheBrokenLinkResetsTheTransferAndARescanConnects) {
   EXPECT_FALSE(main->Find<QTimer>("tmPresetLoadCount")->isActive());
 
   hid->plug();
-  WAIT_FOR(main->HasHidDevice(), 5000);
+  DSP_WAIT_FOR(main->HasHidDevice(), 5000);
   em.device().clearLog();
   scan->btnOK->click();
-  WAIT_FOR(main->FConnected == 1, 5000);
-  WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
-  WAIT_FOR(!scan->isVisible(), 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+  DSP_WAIT_FOR(!scan->isVisible(), 5000);
 }
 
 TEST_F(Connect, LostTcpLinkShowsTheScanAgain) {
   Start(Medium::Tcp);
-  WAIT_FOR(main->FConnected == 1, 5000);
-  WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
-  WAIT_FOR(!scan->isVisible(), 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  DSP_WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
+  DSP_WAIT_FOR(!scan->isVisible(), 5000);
   em.device().setDropAll(true);
   // Any command now goes unanswered: the link gives up after its retries.
   main->SendCommand(CM_MCS_CMD(1, MCS_POLL), true);
-  WAIT_FOR(scan->isVisible(), 5000);
-  WAIT_FOR(scan->lblScan->text() == QString("Link Broken"), 5000);
+  DSP_WAIT_FOR(scan->isVisible(), 5000);
+  DSP_WAIT_FOR(scan->lblScan->text() == QString("Link Broken"), 5000);
   EXPECT_EQ(main->OpenLink(), nullptr);
   EXPECT_EQ(ShowIp(), "Disconnected");
   em.device().setDropAll(false);
   em.device().clearLog();
   scan->btnOK->click();
-  WAIT_FOR(main->FConnected == 1, 5000);
-  WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
 }
 
 TEST_F(Connect, AnotherDeviceIdIsSkippedUntilTheIdIsSet) {
   em.device().setDeviceId(2);
   Start(Medium::Tcp);
-  WAIT_FOR(scan->btnOK->isEnabled() && scan->isVisible(), 5000);
-  WAIT_FOR(scan->lblScan->text() == QString("No Device found."), 5000);
+  DSP_WAIT_FOR(scan->btnOK->isEnabled() && scan->isVisible(), 5000);
+  DSP_WAIT_FOR(scan->lblScan->text() == QString("No Device found."), 5000);
   EXPECT_EQ(main->OpenLink(), nullptr);
   EXPECT_EQ(main->FConnected, 0);
   EXPECT_EQ(FirstCodes(1), std::vector<int>{MCS_CONNECT});
@@ -379,18 +379,18 @@ TEST_F(Connect, AnotherDeviceIdIsSkippedUntilTheIdIsSet) {
 
   scan->btnId->click();
   TfmNetworkSetup* setup = forms->fmNetworkSetup;
-  WAIT_FOR(setup->isVisible(), 5000);
+  DSP_WAIT_FOR(setup->isVisible(), 5000);
   EXPECT_EQ(setup->edIp1->text(), "127");
   setup->edId->setText("2");
   setup->bnSet->click();
-  WAIT_FOR(!setup->isVisible(), 5000);
+  DSP_WAIT_FOR(!setup->isVisible(), 5000);
   EXPECT_EQ(main->FDeviceId, 2);
   EXPECT_EQ(main->Find<QLabel>("lbShowIdNumber")->text(), "ID : 2");
 
   em.device().clearLog();
   scan->btnOK->click();
-  WAIT_FOR(main->FConnected == 1, 5000);
-  WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
   for (const emu::FrameRecord& r : em.device().received()) EXPECT_EQ(r.bytes.at(3), 2);
 }
 
@@ -402,7 +402,7 @@ TEST_F(Connect, DemoDuringAScanStopsItAndClosesTheCandidate) {
     return std::vector<std::string>{"/nonexistent/ttyS0", p};
   };
   Build();
-  WAIT_FOR(scan->lblScan->text() == "Link Broken", 5000);
+  DSP_WAIT_FOR(scan->lblScan->text() == "Link Broken", 5000);
   EXPECT_TRUE(scan->btnExit->isEnabled());
   scan->btnExit->click();
   EXPECT_FALSE(scan->isVisible());
@@ -416,7 +416,7 @@ TEST_F(Connect, DemoDuringAScanStopsItAndClosesTheCandidate) {
 TEST_F(Connect, SerialPortsAreTriedInPortNumberOrder) {
   platform::endpoints().serialPorts = [] { return std::vector<std::string>{"COM12", "COM3", "COM7"}; };
   Build();
-  WAIT_FOR(scan->cbCOM->count() == 3, 5000);
+  DSP_WAIT_FOR(scan->cbCOM->count() == 3, 5000);
   EXPECT_EQ(scan->cbCOM->itemText(0), "COM3");
   EXPECT_EQ(scan->cbCOM->itemText(1), "COM7");
   EXPECT_EQ(scan->cbCOM->itemText(2), "COM12");
@@ -505,7 +505,9 @@ TEST_F(Dispatcher, AckStates) {
     main->Find<QTimer>("tmInLevelDet")->stop();
     Deliver(Reply(1, MCS_ACK));
     EXPECT_EQ(main->FAckState, c.next);
-    if (c.barAfter >= 0) EXPECT_EQ(process->ProgressBar->value(), c.barAfter);
+    if (c.barAfter >= 0) {
+      EXPECT_EQ(process->ProgressBar->value(), c.barAfter);
+    }
     EXPECT_EQ(main->Find<QTimer>("tmInLevelDet")->isActive(), c.state == 9);
   }
   EXPECT_EQ(process->ProgressBar->maximum(), 1261);  // the last case: FIR pages follow
