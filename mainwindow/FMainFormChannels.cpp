@@ -34,6 +34,15 @@ void gainStrip(QWidget* box, int ch, const QString& prefix, int phaseGroup) {
   edit(box, "cvdGain" + prefix + s, ch, "+0.0dB", QRect(6, backup ? 228 : 226, 116, 24));
 }
 
+// The gain group at the left of a channel page: heading and the channel's strip.
+void gainGroup(QWidget* lower, int ch) {
+  const QString s = sfx(ch);
+  QGroupBox* gain = group(lower, "rzgGain" + s, ch, QRect(4, 4, 128, 278));
+  label(gain, "lbGainName" + s, ch, s, QRect(4, 2, 60, 20))->setProperty("role", "heading");
+  label(gain, "lbGain" + s, ch, "Gain", QRect(64, 2, 58, 20), Qt::AlignRight | Qt::AlignVCenter);
+  gainStrip(gain, ch, QString(), 1);
+}
+
 }  // namespace
 
 void TfmMain::BuildGainPage(QWidget* upper, QWidget* lower) {
@@ -181,10 +190,7 @@ void TfmMain::BuildInputPage(int ch, QWidget* upper, QWidget* lower) {
   const QString s = sfx(ch);
   BuildChannelUpper(ch, upper);
 
-  QGroupBox* gain = group(lower, "rzgGain" + s, ch, QRect(4, 4, 128, 278));
-  label(gain, "lbGainName" + s, ch, s, QRect(4, 2, 60, 20))->setProperty("role", "heading");
-  label(gain, "lbGain" + s, ch, "Gain", QRect(64, 2, 58, 20), Qt::AlignRight | Qt::AlignVCenter);
-  gainStrip(gain, ch, QString(), 1);
+  gainGroup(lower, ch);
 
   BuildPeqBlock(ch, lower, 140, 258);
 
@@ -205,10 +211,7 @@ void TfmMain::BuildOutputPage(int ch, QWidget* upper, QWidget* lower) {
   const QString s = sfx(ch);
   BuildChannelUpper(ch, upper);
 
-  QGroupBox* gain = group(lower, "rzgGain" + s, ch, QRect(4, 4, 128, 278));
-  label(gain, "lbGainName" + s, ch, s, QRect(4, 2, 60, 20))->setProperty("role", "heading");
-  label(gain, "lbGain" + s, ch, "Gain", QRect(64, 2, 58, 20), Qt::AlignRight | Qt::AlignVCenter);
-  gainStrip(gain, ch, QString(), 1);
+  gainGroup(lower, ch);
 
   BuildPeqBlock(ch, lower, 140, 146);
 
