@@ -1,6 +1,7 @@
 // Repaint of a channel response plot as the main window sets it up: the
 // channel's sum, five overlay curves of other channels, 16 band markers and
-// the selected band's fill, composed into the control's off-screen surface.
+// the selected band's fill, composed into the control's off-screen surface;
+// and one step of a band drag drawn through the channel's Plot.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
 #include "device/Constants.h"
+#include "response/ChannelCurves.h"
 #include "tests/common/channel_plot_sample.h"
 
 namespace {
@@ -58,5 +60,31 @@ void BM_ChannelPlotUpdateCurvePage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChannelPlotUpdateCurvePage)->Unit(benchmark::kMillisecond);
+
+// One step of a band drag as the window draws it: the dragged band's section
+// recomputed, its block placed, the selected band's read-out and fill, the
+// channel's sum redrawn and the plot page shown.
+void BM_ChannelPlotDragStep(benchmark::State& state) {
+    LMyFFTDrawHpLp6dB control;
+    plotsample::SetUpChannelPlotScale(control);
+    control.SetNumHorzGrid(11);
+    control.SetParameterDisplay(true);
+    Plot plot(&control);
+    std::vector<PeqBandValues> bands(14);
+    for (int i = 0; i < 14; ++i) bands[i] = {30.0 * std::pow(1.6, i), -6.0 + i, 1.0 + 0.2 * i, 0, false};
+    ComputeEqSections(plot, 2, bands, false);
+    control.Paint();
+    int step = 0;
+    for (auto _ : state) {
+        const double hz = 800.0 + 10.0 * (step++ % 50);
+        SetBiquadSection(plot.Section(5), 6.0, hz, 1.4, fkPeak);
+        plot.PlaceBlock(5, 6.0f, 1);
+        plot.ShowSelected(0, 5, 6.0f, 1.4f, true);
+        plot.DrawSum(2);
+        control.UpdateCurvePage();
+        benchmark::DoNotOptimize(control.Surface().constBits());
+    }
+}
+BENCHMARK(BM_ChannelPlotDragStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
