@@ -140,52 +140,39 @@ bool DesignBiquad(const ResponseSection& s, BiquadCoeffs& out)
     const double V = std::pow(10.0, std::abs(g) / 20.0);
     const double sV = std::sqrt(V);
     BiquadCoeffs c;
+    // Peak and shelves: numerator n and denominator d of the boost. A boost
+    // is n / d, a cut of the same size its inverse d / n; either is
+    // normalised by the constant term of its own denominator.
+    auto boostOrCut = [&](double n0, double n1, double n2, double d0, double d1, double d2) {
+        if (g >= 0) {
+            c.b0 = n0 / d0;
+            c.b1 = n1 / d0;
+            c.b2 = n2 / d0;
+            c.a1 = d1 / d0;
+            c.a2 = d2 / d0;
+        } else {
+            c.b0 = d0 / n0;
+            c.b1 = d1 / n0;
+            c.b2 = d2 / n0;
+            c.a1 = n1 / n0;
+            c.a2 = n2 / n0;
+        }
+    };
     switch (s.FilterKind) {
     case fkPeak:
-        if (g >= 0) {
-            c.b0 = (K2 + V * K / Q + 1.0) / N;
-            c.b1 = 2.0 * (K2 - 1.0) / N;
-            c.b2 = (K2 + 1.0 - V * K / Q) / N;
-            c.a1 = 2.0 * (K2 - 1.0) / N;
-            c.a2 = (K2 + 1.0 - K / Q) / N;
-        } else {
-            const double D = K2 + V * K / Q + 1.0;
-            c.b0 = (K2 + K / Q + 1.0) / D;
-            c.b1 = 2.0 * (K2 - 1.0) / D;
-            c.b2 = (K2 + 1.0 - K / Q) / D;
-            c.a1 = 2.0 * (K2 - 1.0) / D;
-            c.a2 = (K2 + 1.0 - V * K / Q) / D;
-        }
+        boostOrCut(K2 + V * K / Q + 1.0, 2.0 * (K2 - 1.0), K2 + 1.0 - V * K / Q, N, 2.0 * (K2 - 1.0),
+                   K2 + 1.0 - K / Q);
         break;
     case fkLowShelf:
-        if (g >= 0) {
-            c.b0 = (V * K2 + sV * K / Q + 1.0) / N;
-            c.b1 = 2.0 * (V * K2 - 1.0) / N;
-            c.b2 = (V * K2 + 1.0 - sV * K / Q) / N;
-            c.a1 = 2.0 * (K2 - 1.0) / N;
-            c.a2 = (K2 + 1.0 - K / Q) / N;
-        } else {
-            const double D = V * K2 + sV * K / Q + 1.0;
-            c.b0 = (K2 + K / Q + 1.0) / D;
-            c.b1 = 2.0 * (K2 - 1.0) / D;
-            c.b2 = (K2 + 1.0 - K / Q) / D;
-            c.a1 = 2.0 * (V * K2 - 1.0) / D;
-            c.a2 = (V * K2 + 1.0 - sV * K / Q) / D;
-        }
+        boostOrCut(V * K2 + sV * K / Q + 1.0, 2.0 * (V * K2 - 1.0), V * K2 + 1.0 - sV * K / Q, N,
+                   2.0 * (K2 - 1.0), K2 + 1.0 - K / Q);
         break;
     case fkHighShelf:
-        if (g >= 0) {
-            c.b0 = (K2 + sV * K / Q + V) / N;
-            c.b1 = 2.0 * (K2 - V) / N;
-            c.b2 = (K2 + V - sV * K / Q) / N;
-            c.a1 = 2.0 * (K2 - 1.0) / N;
-            c.a2 = (K2 + 1.0 - K / Q) / N;
-        } else {
-            const double D1 = K2 + sV * K / Q + V;
+        boostOrCut(K2 + sV * K / Q + V, 2.0 * (K2 - V), K2 + V - sV * K / Q, N, 2.0 * (K2 - 1.0),
+                   K2 + 1.0 - K / Q);
+        if (g < 0) {
+            // The cut's poles: the boost's zeros with every term over V.
             const double D2 = K2 / V + std::sqrt(1.0 / V) * K / Q + 1.0;
-            c.b0 = (K2 + K / Q + 1.0) / D1;
-            c.b1 = 2.0 * (K2 - 1.0) / D1;
-            c.b2 = (K2 + 1.0 - K / Q) / D1;
             c.a1 = 2.0 * (K2 / V - 1.0) / D2;
             c.a2 = (K2 / V + 1.0 - std::sqrt(1.0 / V) * K / Q) / D2;
         }
