@@ -329,7 +329,7 @@ bool assembleByte(ByteSeq& partial, std::uint8_t b, const FrameSink& onFrame) {
 }  // namespace links
 
 bool LinkCore::OnRxByte(std::uint8_t b) {
-  return links::assembleByte(rxFrame_, b, [this](const ByteSeq&) { return OnFrame(); });
+  return links::assembleByte(rxFrame_, b, frameSink_);
 }
 
 void LinkCore::OnTimeout() {

@@ -238,6 +238,8 @@ class LinkCore {
   int resendCount_ = 0;
   int extraWaits_ = 0;
   ByteSeq rxFrame_;
+  // Built once: the assembler's sink, called for every received byte.
+  const links::FrameSink frameSink_ = [this](const ByteSeq&) { return OnFrame(); };
   std::vector<std::uint8_t> batch_;
 
   std::atomic<int> replyTimeoutMs_{800};
