@@ -249,13 +249,12 @@ std::vector<ByteSeq> LinkCore::QueuedFrames() const {
 }
 
 void LinkCore::WriteTx(bool /*resend*/) {
-  ByteSeq tx;
   {
     std::lock_guard q(queueLock_);
     if (txBuffer_.empty() || txBuffer_[0] == 0) return;
-    tx = txBuffer_;
+    txWrite_.assign(txBuffer_.begin(), txBuffer_.end());  // reuses its capacity
   }
-  WriteMedium(tx);
+  WriteMedium(txWrite_);
 }
 
 void LinkCore::SendNext() {

@@ -241,6 +241,7 @@ class LinkCore {
   // Built once: the assembler's sink, called for every received byte.
   const links::FrameSink frameSink_ = [this](const ByteSeq&) { return OnFrame(); };
   std::vector<std::uint8_t> batch_;
+  ByteSeq txWrite_;  // the frame being written, copied out of txBuffer_
 
   std::atomic<int> replyTimeoutMs_{800};
   std::atomic<int> retryLimit_{2};
