@@ -6,9 +6,6 @@
 // exchanges of the same shape).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <memory>
 
 #include "device/Commands.h"
@@ -16,6 +13,7 @@
 #include "mainwindow/Forms.h"
 #include "platform/Endpoints.h"
 #include "platform/Timings.h"
+#include "tests/common/qt_pump.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/Upload.h"
 
@@ -54,20 +52,13 @@ Run uploadOnce(bool tcp) {
   }
   auto forms = std::make_unique<AppForms>();
   forms->fmMain->show();
-  QElapsedTimer guard;
-  guard.start();
-  const auto closed = [&] {
+  qtpump::pumpUntil([&] {
     for (const auto& f : em.device().received())
       if (f.code == MCS_GET_PARAM_CHUNK && f.bytes.size() > 6 && f.bytes[6] == 16) return true;
     return false;
-  };
-  QTimer tick;
-  tick.start(5);
-  while (!closed() && guard.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }, 60000);
   // Let the closing poll go out.
-  QElapsedTimer tail;
-  tail.start();
-  while (tail.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  qtpump::pumpFor(50);
   const auto frames = em.device().received();
   emu::Clock::time_point first{}, last{};
   bool started = false;

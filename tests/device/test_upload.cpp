@@ -2,9 +2,7 @@
 // against the emulator: the exact request sequence, the model and the FIR
 // coefficients afterwards, the progress window and the level poll.
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QProgressBar>
-#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -22,26 +20,14 @@
 #include "mainwindow/Forms.h"
 #include "platform/Endpoints.h"
 #include "platform/Timings.h"
+#include "tests/common/qt_pump.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/FakeHid.h"
 #include "tools/emulator/Upload.h"
 
 namespace {
 
-// Runs the event loop until pred holds (the queued hand-over of each reply
-// is served at once, not at a polling interval).
-template <typename F>
-bool waitFor(F pred, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  QTimer tick;
-  tick.start(5);
-  while (!pred()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
+using qtpump::pumpUntil;
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
@@ -102,7 +88,7 @@ class Upload : public ::testing::Test {
 
   // Waits until the upload's closing poll went out and the level poll runs.
   bool waitUploaded(int ms = 20000) {
-    return waitFor([&] {
+    return pumpUntil([&] {
       for (const auto& f : em.device().received())
         if (f.code == MCS_LEVELS) return true;
       return false;
@@ -225,7 +211,7 @@ TEST_P(UploadOver, EmptyFirStoreExactSequenceModelAndLevelPoll) {
     for (auto code : codes()) n += code == MCS_LEVELS;
     return n;
   };
-  EXPECT_TRUE(waitFor([&] { return levels() >= 5; }, 5000));
+  EXPECT_TRUE(pumpUntil([&] { return levels() >= 5; }, 5000));
 }
 
 TEST_F(Upload, FirStoresOfEveryShapeAreReadExactly) {
@@ -308,7 +294,7 @@ TEST_F(Upload, ProgressWindowNeverLeftOpenByAQuickUpload) {
 TEST_F(Upload, ProgressWindowShowsDuringASlowUploadAndClosesAtItsEnd) {
   em.device().setDelay(std::chrono::milliseconds(15));
   start();
-  ASSERT_TRUE(waitFor([&] { return forms->fmProcess->isVisible(); }, 10000));
+  ASSERT_TRUE(pumpUntil([&] { return forms->fmProcess->isVisible(); }, 10000));
   EXPECT_TRUE(forms->fmProcess->isModal());
   ASSERT_TRUE(waitUploaded());
   EXPECT_FALSE(forms->fmProcess->isVisible());
@@ -346,7 +332,7 @@ TEST_F(Upload, FirCoefficientsGoToTheWorkingSetAndToStoredPresets) {
     for (auto c : codes()) n += c == code;
     return n;
   };
-  ASSERT_TRUE(waitFor([&] { return count(MCS_ERASE_FIR_SECTOR) == 3; }, 10000));
+  ASSERT_TRUE(pumpUntil([&] { return count(MCS_ERASE_FIR_SECTOR) == 3; }, 10000));
   EXPECT_EQ(count(MCS_EXT_FIR), 2);
   EXPECT_EQ(count(MCS_FIR_EXT_EEPROM), 171);
   em.device().withState([&](emu::DeviceState& s) {
