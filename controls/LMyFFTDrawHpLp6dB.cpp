@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/TypedBandValues.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -45,10 +47,7 @@ int FontPixels(int points) { return (points * 96 + 36) / 72; }
 
 QString ReadoutQText(double q) { return QStringLiteral("Q:") + FormatFixed(q, 4, 2); }
 
-QString ReadoutFreqText(float freqHz) {
-    if (freqHz < 1000.0f) return FormatFixed(freqHz, 4, 1) + QStringLiteral("Hz");
-    return FormatFixed(static_cast<double>(freqHz) * 0.001, 4, 2) + QStringLiteral("KHz");
-}
+QString ReadoutFreqText(float freqHz) { return FreqText(freqHz); }
 
 QString ReadoutGainText(double gainDb) { return FormatFixed(gainDb, 4, 1) + QStringLiteral("dB"); }
 

@@ -36,8 +36,8 @@ struct TReadoutLine {
     QString text;
 };
 
-// The texts of a read-out: "Q:%4.2f", "%4.1fHz" below 1000 Hz else
-// "%4.2fKHz", "%4.1fdB".
+// The texts of a read-out: "Q:%4.2f", the band table's frequency text
+// (FreqText: "%4.1fHz" below 1000 Hz else "%4.2fKHz"), "%4.1fdB".
 QString ReadoutQText(double q);
 QString ReadoutFreqText(float freqHz);
 QString ReadoutGainText(double gainDb);
