@@ -1,7 +1,6 @@
 #include "controls/MyPEQAllpass2Steps.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "controls/TextFormat.h"
 #include "controls/TypedBandValues.h"
@@ -23,20 +22,7 @@ QString TMyPEQAllpass2Steps::CompiledTypeName(int index) const {
     return QString::fromLatin1(kAllpassTypeNames[std::clamp(index, 0, 7)]);
 }
 
-int TMyPEQAllpass2Steps::FreqPositionOf(double hz) const {
-    double x = std::log(hz * 0.001) / std::log(1.023373891996775);
-    if (std::isnan(x) || x < -171.0) x = -171.0;
-    if (x > 131.0) x = 131.0;
-    QString t = Fixed3(x);
-    const int dot = t.indexOf(QLatin1Char('.'));
-    if (dot >= 0 && dot + 1 < t.size() && t.at(dot + 1) > QLatin1Char('5')) {
-        double v = ReadTypedNumber(t.toStdString());
-        v += (v >= 0 ? 1.0 : -1.0);
-        t = FormatGeneral(v);
-    }
-    const QString head = t.section(QLatin1Char('.'), 0, 0);
-    return std::clamp(TruncToInt(ReadTypedNumber(head.toStdString())), -kFreqIndex1kOffset, kFreqIndexTopOffset);
-}
+int TMyPEQAllpass2Steps::FreqPositionOf(double hz) const { return PositionOfText(Fixed3(OffsetFrom1k(hz))); }
 
 double TMyPEQAllpass2Steps::GetGainValue(int row) const { return GainSteps(row) * 0.2; }
 

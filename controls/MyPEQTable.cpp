@@ -167,7 +167,22 @@ QString TMyPEQTable::TypeName(int index) const {
 // ---------------------------------------------------------------------------
 // Band values
 
-double TMyPEQTable::GetFreqValue(int row) const { return 1000.0 * std::pow(2.0, Row(row).p / 30.0); }
+double TMyPEQTable::FreqOfPosition(int p) { return 1000.0 * std::pow(2.0, p / 30.0); }
+
+double TMyPEQTable::OffsetFrom1k(double hz) {
+    const double x = std::log(hz * 0.001) / std::log(kFreqStep);
+    if (std::isnan(x) || x < -171.0) return -171.0;
+    return x > 131.0 ? 131.0 : x;
+}
+
+int TMyPEQTable::PositionOfText(const QString& text) {
+    double v = ReadTypedNumber(text.toStdString());
+    const int dot = text.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && dot + 1 < text.size() && text.at(dot + 1) > QLatin1Char('5')) v += (v >= 0 ? 1.0 : -1.0);
+    return std::clamp(TruncToInt(v), -kFreqIndex1kOffset, kFreqIndexTopOffset);
+}
+
+double TMyPEQTable::GetFreqValue(int row) const { return FreqOfPosition(Row(row).p); }
 
 double TMyPEQTable::GetQValue(int row) const {
     return PeqQTable[static_cast<size_t>(std::clamp(Row(row).q, 0, kQIndexMax))];
@@ -180,7 +195,7 @@ bool TMyPEQTable::GetBypassValue(int row) const { return Row(row).b; }
 void TMyPEQTable::StoreFreq(int row, double hz) {
     TRow& r = Row(row);
     r.p = FreqPositionOf(hz);
-    FLastFreq = 1000.0 * std::pow(2.0, r.p / 30.0);
+    FLastFreq = FreqOfPosition(r.p);
     r.freq->setText(FreqText(FLastFreq));
 }
 
@@ -320,7 +335,7 @@ void TMyPEQTable::FrequencyExit(int row) {
         r.p = index - kFreqIndex1k;
         r.freq->setText(FreqIndexText(index));
     } else {
-        Restore(r.freq, FreqText(1000.0 * std::pow(2.0, r.p / 30.0)));
+        Restore(r.freq, FreqText(FreqOfPosition(r.p)));
     }
     Taken(row);
 }

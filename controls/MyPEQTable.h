@@ -21,6 +21,7 @@
 #include <string>
 
 #include "controls/PlotTypes.h"
+#include "device/Encodings.h"
 
 class TMyPEQTable;
 
@@ -133,6 +134,15 @@ protected:
     // What the two tables do differently.
     virtual QString CompiledTypeName(int index) const = 0;  // index = typeCount: bypass caption
     virtual int FreqPositionOf(double hz) const = 0;
+    // The two tables' frequency position: the offset of hz from 1 kHz in
+    // 1/30-octave steps (clamped to -171..131; undefined gives -171), which
+    // a table writes with two decimals; PositionOfText then takes the
+    // integer part of that text, one step further from zero when its first
+    // decimal is above 5, clamped to the position range.
+    static double OffsetFrom1k(double hz);
+    static int PositionOfText(const QString& text);
+    // Hz of a frequency position: 1000 x 2^(p / 30).
+    static double FreqOfPosition(int p);
     virtual int WholeBandGainSteps(double db) const = 0;
     virtual QString GainTextOfDb(double db) const = 0;
     virtual QString GainTextOfSteps(int steps) const = 0;
@@ -180,5 +190,5 @@ protected:
 };
 
 // The frequency position p = FreqIndex - 170 runs from -170 to 130.
-inline constexpr int kFreqIndex1kOffset = 170;
-inline constexpr int kFreqIndexTopOffset = 130;
+inline constexpr int kFreqIndex1kOffset = kFreqIndex1k;
+inline constexpr int kFreqIndexTopOffset = kFreqIndexMax - kFreqIndex1k;

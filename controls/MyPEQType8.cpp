@@ -1,7 +1,6 @@
 #include "controls/MyPEQType8.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "controls/TextFormat.h"
 #include "controls/TypedBandValues.h"
@@ -13,13 +12,6 @@ namespace {
 const char* const kPeqTypeNames[10] = {" Peak       ", " Low Shelf  ", " High Shelf ", " HPF -6dB   ",
                                        " HPF -12dB  ", " LPF -6dB   ", " LPF -12dB  ", " Allpass 1  ",
                                        " Allpass 2  ", "   BYPASS   "};
-
-// Reads the integer part of a number text (the part before its "."), as a
-// position on the frequency grid.
-int IntegerPart(const QString& text) {
-    const QString head = text.section(QLatin1Char('.'), 0, 0);
-    return TruncToInt(ReadTypedNumber(head.toStdString()));
-}
 
 }  // namespace
 
@@ -36,21 +28,7 @@ void TMyPEQType8::SetEqTypeString(const QString& text, int index) {
 
 void TMyPEQType8::SetBypassString(const QString& text) { FTypeNames[TypeNameCount] = text; }
 
-int TMyPEQType8::FreqPositionOf(double hz) const {
-    // Offset from 1 kHz in 1/30-octave steps, written with two decimals; a
-    // first decimal above 5 moves one step away from zero.
-    double x = std::log(hz * 0.001) / std::log(1.023373891996775);
-    if (std::isnan(x) || x < -171.0) x = -171.0;
-    if (x > 131.0) x = 131.0;
-    QString t = FormatFixed(x, 1, 2);
-    const int dot = t.indexOf(QLatin1Char('.'));
-    if (dot >= 0 && dot + 1 < t.size() && t.at(dot + 1) > QLatin1Char('5')) {
-        double v = ReadTypedNumber(t.toStdString());
-        v += (v >= 0 ? 1.0 : -1.0);
-        t = FormatFixed(v, 1, 2);
-    }
-    return std::clamp(IntegerPart(t), -kFreqIndex1kOffset, kFreqIndexTopOffset);
-}
+int TMyPEQType8::FreqPositionOf(double hz) const { return PositionOfText(FormatFixed(OffsetFrom1k(hz), 1, 2)); }
 
 double TMyPEQType8::GetGainValue(int row) const { return GainSteps(row) * 0.1; }
 
