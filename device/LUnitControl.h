@@ -176,6 +176,11 @@ class LUnitControl {
   // Calls f(c) for every channel c of ch's link group, in rising order.
   template <typename F>
   void forGroup(int ch, F&& f);
+  // Copies one chunk reply (payload byte 0 = chunk k, then at most 50 bytes)
+  // to FChunkBuffer bytes 50k.., nothing past its end; returns k.
+  int StoreChunk(std::span<const std::uint8_t> payload);
+  static constexpr std::size_t kChunkBytes = 50;
+  static constexpr int kLastChunk = 16;
   bool sending() const;
   void send(const LCmd& cmd, bool replace);
   void flagCurve(int ch);

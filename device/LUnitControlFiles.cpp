@@ -29,18 +29,19 @@ void LUnitControl::ParseUnitInfo(std::span<const std::uint8_t> payload) {
   std::copy_n(payload.begin(), std::min(payload.size(), FUnitInfo.size()), FUnitInfo.begin());
 }
 
-bool LUnitControl::ParsePresetChunk(int preset, std::span<const std::uint8_t> payload) {
-  if (payload.empty()) return false;
-  constexpr std::size_t kChunk = 50;
-  constexpr int kLastChunk = 16;
+int LUnitControl::StoreChunk(std::span<const std::uint8_t> payload) {
   const int k = payload[0];
   const auto data = payload.subspan(1);
-  const std::size_t start = kChunk * static_cast<std::size_t>(k);
+  const std::size_t start = kChunkBytes * static_cast<std::size_t>(k);
   if (start < FChunkBuffer.size()) {
-    const std::size_t n = std::min({data.size(), kChunk, FChunkBuffer.size() - start});
+    const std::size_t n = std::min({data.size(), kChunkBytes, FChunkBuffer.size() - start});
     std::copy_n(data.begin(), n, FChunkBuffer.begin() + static_cast<std::ptrdiff_t>(start));
   }
-  if (k < kLastChunk) return false;
+  return k;
+}
+
+bool LUnitControl::ParsePresetChunk(int preset, std::span<const std::uint8_t> payload) {
+  if (payload.empty() || StoreChunk(payload) < kLastChunk) return false;
   if (preset >= 1 && preset <= static_cast<int>(block::kPresetSlots)) {
     PresetImage& img = FPresetImages[static_cast<std::size_t>(preset - 1)];
     img[0] = static_cast<std::uint8_t>(preset);
