@@ -373,7 +373,6 @@ void TfmMain::Disconnect() {
   FConnected = 0;
   // Nothing of a transfer of this connection acts on the next one.
   ResetTransferState();
-  setEnabled(true);
   if (auto* t = Find<QTimer>("tmInLevelDet")) t->stop();
   ResetMeters();
   if (auto* l = Find<QLabel>("lbDspMips")) l->setStyleSheet("color: white; font-size: 10pt;");

@@ -67,8 +67,6 @@ void TfmMain::ResetTransferState() {
   FAckState = 0;
   FOperation = 0;
   FPresetUploadMode = 0;
-  for (const char* name : {"tmPresetLoadCount", "tmUpload", "tmDownloadEnd", "tmProcessShow"})
-    if (auto* t = Find<QTimer>(name)) t->stop();
   ResetUploadState();
   ResetPresetState();
   if (TfmProcess* p = processWindow(); p && p->isVisible()) p->close();

@@ -125,6 +125,7 @@ void TfmMain::ResetPresetState() {
   // Continuations of a transfer that was running (the wait before the unit
   // file's closing select) see the generation change and do nothing.
   ++FTransferGeneration;
+  for (const char* name : {"tmPresetLoadCount", "tmUpload", "tmDownloadEnd"}) stopTimer(this, name);
   FUnitImage.reset();
   FDownloadPreset = 0;
   FUploadPreset = 0;
