@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -103,7 +102,7 @@ void LCodeTablePicture::paintEvent(QPaintEvent*) {
 }
 
 LCodeTableWindow::LCodeTableWindow(const CodeTableContent& content, QWidget* parent)
-    : QScrollArea(parent) {
+    : ShownCentred(parent) {
   setWindowFlag(Qt::Window);
   setWindowTitle(content.caption);
   setFrameShape(QFrame::NoFrame);
@@ -172,14 +171,6 @@ bool LCodeTableWindow::FormKeyDown(int key) {
 void LCodeTableWindow::FormClose() {
   setWindowState(Qt::WindowNoState);
   resize(kStandardSize);
-}
-
-void LCodeTableWindow::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    forms::CentreOnScreen(this);
-  }
-  QScrollArea::showEvent(e);
 }
 
 void LCodeTableWindow::resizeEvent(QResizeEvent* e) {

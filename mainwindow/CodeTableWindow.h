@@ -16,6 +16,8 @@
 #include <array>
 #include <vector>
 
+#include "mainwindow/FormShow.h"
+
 class QLabel;
 
 struct CodeTableRow {
@@ -61,7 +63,7 @@ class LCodeTablePicture : public QWidget {
   int titleHeight_ = 0;
 };
 
-class LCodeTableWindow : public QScrollArea {
+class LCodeTableWindow : public forms::ShownCentred<QScrollArea> {
   Q_OBJECT
  public:
   static constexpr int kColumnWidth = 630;
@@ -73,7 +75,6 @@ class LCodeTableWindow : public QScrollArea {
   // Left of the text column for a window `width` pixels wide.
   static int ColumnLeft(int width);
 
-  void FormShow() {}
   void FormResize();
   // Returns false for keys it leaves alone.
   bool FormKeyDown(int key);
@@ -86,7 +87,6 @@ class LCodeTableWindow : public QScrollArea {
   QWidget* Page;                                        // the scrolled page
 
  protected:
-  void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;

@@ -3,14 +3,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "mainwindow/FormShow.h"
 
 TfmAbout::TfmAbout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint) {
   setObjectName("fmAbout");
   setWindowTitle("About");
   lbProductName = new QLabel("Product Name : Orvex KT-41R DSP Processor Editor", this);
@@ -41,11 +40,3 @@ void TfmAbout::FormShow() {
 }
 
 void TfmAbout::btnOKClick() { close(); }
-
-void TfmAbout::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    forms::CentreOnScreen(this);
-  }
-  QDialog::showEvent(e);
-}

@@ -3,27 +3,25 @@
 
 #include <QDialog>
 
+#include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 
 class QLabel;
 class QPushButton;
 
-class TfmAbout : public QDialog {
+class TfmAbout : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   explicit TfmAbout(QWidget* parent = nullptr);
 
   void SetLangText(LangTextFn fn) { langText_ = std::move(fn); }
 
-  void FormShow();
+  void FormShow() override;
   void btnOKClick();
 
   QLabel* lbProductName;
   QLabel* lbVersion;
   QPushButton* btnOK;
-
- protected:
-  void showEvent(QShowEvent* e) override;
 
  private:
   LangTextFn langText_;

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -11,8 +10,8 @@
 #include "mainwindow/FormShow.h"
 
 TfmExit::TfmExit(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint) {
   setObjectName("fmExit");
   setWindowTitle("Information");
   imIcon = new QLabel(this);
@@ -71,12 +70,4 @@ void TfmExit::btnExitClick() {
 
 void TfmExit::reject() {
   if (!accepting_) btnExitClick();
-}
-
-void TfmExit::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    forms::CentreOnScreen(this);
-  }
-  QDialog::showEvent(e);
 }

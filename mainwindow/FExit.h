@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 
 class LCmd;
@@ -23,7 +24,7 @@ struct ExitHost {
   std::function<void()> closeMainWindow;
 };
 
-class TfmExit : public QDialog {
+class TfmExit : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   explicit TfmExit(QWidget* parent = nullptr);
@@ -31,7 +32,7 @@ class TfmExit : public QDialog {
   void SetLangText(LangTextFn fn) { langText_ = std::move(fn); }
   void SetHost(ExitHost host) { host_ = std::move(host); }
 
-  void FormShow();
+  void FormShow() override;
   void btnOKClick();
   void btnExitClick();  // the Cancel button
 
@@ -42,9 +43,6 @@ class TfmExit : public QDialog {
   QLabel* lbExit;
   QPushButton* btnOK;
   QPushButton* btnCancel;
-
- protected:
-  void showEvent(QShowEvent* e) override;
 
  private:
   LangTextFn langText_;

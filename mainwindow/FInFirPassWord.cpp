@@ -3,14 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 #include "mainwindow/FormShow.h"
 #include "mainwindow/PasswordEdit.h"
 
 TfmInFirPassWord::TfmInFirPassWord(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint) {
   setObjectName("fmInFirPassWord");
   setWindowTitle("Input FIR Setting");
   lbInFirPassword = new QLabel("Input FIR Password", this);
@@ -48,11 +47,3 @@ void TfmInFirPassWord::btnOKClick() {
 }
 
 void TfmInFirPassWord::bnCancelClick() { close(); }
-
-void TfmInFirPassWord::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    forms::CentreOnScreen(this);
-  }
-  QDialog::showEvent(e);
-}

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 
 class QLabel;
@@ -27,7 +28,7 @@ struct InFirPassWordHost {
   std::function<void(const QString& text)> showInformation;
 };
 
-class TfmInFirPassWord : public QDialog {
+class TfmInFirPassWord : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   explicit TfmInFirPassWord(QWidget* parent = nullptr);
@@ -35,7 +36,7 @@ class TfmInFirPassWord : public QDialog {
   void SetLangText(LangTextFn fn) { langText_ = std::move(fn); }
   void SetHost(InFirPassWordHost host) { host_ = std::move(host); }
 
-  void FormShow();
+  void FormShow() override;
   void btnOKClick();
   void bnCancelClick();
 
@@ -43,9 +44,6 @@ class TfmInFirPassWord : public QDialog {
   QLineEdit* edName;
   QPushButton* btnOK;
   QPushButton* bnCancel;
-
- protected:
-  void showEvent(QShowEvent* e) override;
 
  private:
   LangTextFn langText_;

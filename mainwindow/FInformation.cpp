@@ -3,14 +3,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "mainwindow/FormShow.h"
 
 TfmInformation::TfmInformation(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("fmInformation");
   setWindowTitle("Information");
   imIcon = new QLabel(this);
@@ -52,11 +51,3 @@ void TfmInformation::FormShow() {
 }
 
 void TfmInformation::btnOKClick() { close(); }
-
-void TfmInformation::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    forms::CentreOnScreen(this);
-  }
-  QDialog::showEvent(e);
-}

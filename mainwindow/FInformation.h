@@ -5,12 +5,13 @@
 
 #include <QDialog>
 
+#include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 
 class QLabel;
 class QPushButton;
 
-class TfmInformation : public QDialog {
+class TfmInformation : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   explicit TfmInformation(QWidget* parent = nullptr);
@@ -19,15 +20,12 @@ class TfmInformation : public QDialog {
   // Sets the message and shows the dialog modally.
   void ShowMessage(const QString& text);
 
-  void FormShow();
+  void FormShow() override;
   void btnOKClick();
 
   QLabel* imIcon;
   QLabel* lbMessage;  // fixed width, one line
   QPushButton* btnOK;
-
- protected:
-  void showEvent(QShowEvent* e) override;
 
  private:
   LangTextFn langText_;

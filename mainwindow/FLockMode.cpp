@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <cstring>
@@ -14,8 +13,8 @@
 #include "mainwindow/FormShow.h"
 
 TfmLockMode::TfmLockMode(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint) {
   setObjectName("fmLockMode");
   setWindowTitle("Lock Mode");
   auto* icon = new QLabel(this);
@@ -72,11 +71,3 @@ void TfmLockMode::btnOneTimeClick() {
 void TfmLockMode::btnPermanentClick() { close(); }
 
 void TfmLockMode::btnCancelClick() { close(); }
-
-void TfmLockMode::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    forms::CentreOnScreen(this);
-  }
-  QDialog::showEvent(e);
-}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 
 class LCmd;
@@ -23,7 +24,7 @@ struct LockModeHost {
   std::function<void()> hideLockModeItem;
 };
 
-class TfmLockMode : public QDialog {
+class TfmLockMode : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   explicit TfmLockMode(QWidget* parent = nullptr);
@@ -31,7 +32,7 @@ class TfmLockMode : public QDialog {
   void SetLangText(LangTextFn fn) { langText_ = std::move(fn); }
   void SetHost(LockModeHost host) { host_ = std::move(host); }
 
-  void FormShow();
+  void FormShow() override;
   void btnOneTimeClick();
   void btnPermanentClick();
   void btnCancelClick();
@@ -40,9 +41,6 @@ class TfmLockMode : public QDialog {
   QPushButton* btnOneTime;
   QPushButton* btnPermanent;
   QPushButton* btnCancel;
-
- protected:
-  void showEvent(QShowEvent* e) override;
 
  private:
   LangTextFn langText_;

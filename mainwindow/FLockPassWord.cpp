@@ -19,8 +19,8 @@ constexpr char kMasked[] = "****";
 }
 
 TfmLockPassWord::TfmLockPassWord(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint) {
   setObjectName("fmLockPassWord");
   setWindowTitle("UnLock Setting");
   lblLockPassword = new QLabel("UnLock Password", this);
@@ -111,14 +111,6 @@ void TfmLockPassWord::bnCancelClick() {
 
 void TfmLockPassWord::reject() {
   if (!closing_) bnCancelClick();
-}
-
-void TfmLockPassWord::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    forms::CentreOnScreen(this);
-  }
-  QDialog::showEvent(e);
 }
 
 void TfmLockPassWord::hideEvent(QHideEvent* e) {

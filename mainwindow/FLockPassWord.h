@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 #include "mainwindow/PasswordEdit.h"
 
@@ -27,7 +28,7 @@ class QTimer;
 // What the unlock dialog needs of the main window.
 using LockPassWordHost = lockui::LockLinkHost;
 
-class TfmLockPassWord : public QDialog {
+class TfmLockPassWord : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   static constexpr std::uint8_t kVerdictWaiting = 255;
@@ -51,7 +52,7 @@ class TfmLockPassWord : public QDialog {
   std::uint8_t Verdict() const { return FVerdict; }
   int CheckCount() const { return FCheckCount; }
 
-  void FormShow();
+  void FormShow() override;
   void RzBmpButton1Click();  // OK
   void tmCheckTimer();
   void tmCmdTimer();
@@ -68,7 +69,6 @@ class TfmLockPassWord : public QDialog {
   QTimer* tmCmd;
 
  protected:
-  void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
 
  private:

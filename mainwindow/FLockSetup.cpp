@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTimer>
 
 #include "device/Commands.h"
@@ -12,8 +11,8 @@
 #include "platform/Timings.h"
 
 TfmLockSetup::TfmLockSetup(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint) {
   setObjectName("fmLockSetup");
   setWindowTitle("Lock Setting");
   lblLockPassword = new QLabel("Lock Password", this);
@@ -59,11 +58,3 @@ void TfmLockSetup::tmCloseTimer() {
 }
 
 void TfmLockSetup::btnExitClick() { close(); }
-
-void TfmLockSetup::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    forms::CentreOnScreen(this);
-  }
-  QDialog::showEvent(e);
-}

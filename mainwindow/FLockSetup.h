@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 #include "mainwindow/PasswordEdit.h"
 
@@ -23,7 +24,7 @@ inline constexpr char kDeviceLockPassword[] = "5093";
 // What the lock setup dialog needs of the main window.
 using LockSetupHost = lockui::LockLinkHost;
 
-class TfmLockSetup : public QDialog {
+class TfmLockSetup : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   explicit TfmLockSetup(QWidget* parent = nullptr);
@@ -31,7 +32,7 @@ class TfmLockSetup : public QDialog {
   void SetLangText(LangTextFn fn) { langText_ = std::move(fn); }
   void SetHost(LockSetupHost host) { host_ = std::move(host); }
 
-  void FormShow();
+  void FormShow() override;
   void btnOKClick();
   void tmCloseTimer();
   void btnExitClick();
@@ -41,9 +42,6 @@ class TfmLockSetup : public QDialog {
   QPushButton* btnOK;
   QPushButton* btnExit;
   QTimer* tmClose;
-
- protected:
-  void showEvent(QShowEvent* e) override;
 
  private:
   LangTextFn langText_;

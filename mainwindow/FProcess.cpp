@@ -45,8 +45,8 @@ void LLevelProgressBar::UpdateBand() {
 }
 
 TfmProcess::TfmProcess(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {
+    : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnTopHint) {
   setObjectName("fmProcess");
   setWindowTitle("Process");
   ProgressBar = new LLevelProgressBar(this);
@@ -67,14 +67,6 @@ TfmProcess::TfmProcess(QWidget* parent)
 
 void TfmProcess::FormShow() {
   if (langText_) setWindowTitle(langText_("SID_PROCESS"));
-}
-
-void TfmProcess::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    forms::CentreOnScreen(this);
-  }
-  QDialog::showEvent(e);
 }
 
 void TfmProcess::keyPressEvent(QKeyEvent* e) {

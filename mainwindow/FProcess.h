@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 
 class QLabel;
@@ -42,14 +43,14 @@ class LLevelProgressBar : public QProgressBar {
   bool styled_ = false;
 };
 
-class TfmProcess : public QDialog {
+class TfmProcess : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   explicit TfmProcess(QWidget* parent = nullptr);
 
   void SetLangText(LangTextFn fn) { langText_ = std::move(fn); }
 
-  void FormShow();
+  void FormShow() override;
 
   // The status line's text (start text "download now").
   void SetStatusText(const QString& text) { StatusBar->SetSimpleText(text); }
@@ -62,7 +63,6 @@ class TfmProcess : public QDialog {
   LSimpleStatusBar* StatusBar;
 
  protected:
-  void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   // A close request from the user (window system) is ignored; close() by
   // the program hides the dialog and emits finished().

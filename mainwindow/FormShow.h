@@ -3,6 +3,8 @@
 // is shown and the call returns at once; what follows runs in a continuation
 // (the dialog's finished signal, or the handler that closes it).
 
+#include <QShowEvent>
+
 class QWidget;
 
 namespace forms {
@@ -13,5 +15,24 @@ void ShowModal(QWidget* form);
 void ShowModeless(QWidget* form);
 // Moves a top-level form to the centre of its screen.
 void CentreOnScreen(QWidget* form);
+
+// A form that, each time the program shows it (not when the window system
+// restores it), sets its texts in FormShow and then moves to the centre of
+// its screen.
+template <class Base>
+class ShownCentred : public Base {
+ public:
+  using Base::Base;
+  virtual void FormShow() {}
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    if (!e->spontaneous()) {
+      FormShow();
+      CentreOnScreen(this);
+    }
+    Base::showEvent(e);
+  }
+};
 
 }  // namespace forms

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -23,8 +22,8 @@ QString text8(const std::string& bytes) {
 }  // namespace
 
 TfmPresetList::TfmPresetList(PresetRows::Kind kind, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint),
       rows_(kind) {
   const bool store = kind == PresetRows::Kind::Store;
   setObjectName(store ? "fmStorePreset" : "fmRecallPreset");
@@ -115,14 +114,6 @@ void TfmPresetList::bnCancelClick() {
 }
 
 void TfmPresetList::reject() { bnCancelClick(); }
-
-void TfmPresetList::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    forms::CentreOnScreen(this);
-  }
-  QDialog::showEvent(e);
-}
 
 bool TfmPresetList::eventFilter(QObject* watched, QEvent* e) {
   if (watched == vledPresetName && e->type() == QEvent::KeyPress) {

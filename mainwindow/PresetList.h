@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 #include "mainwindow/PresetRows.h"
 
@@ -18,7 +19,7 @@ class QPushButton;
 class QTableWidget;
 class TfmStoreName;
 
-class TfmPresetList : public QDialog {
+class TfmPresetList : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   void SetLangText(LangTextFn fn) { langText_ = std::move(fn); }
@@ -30,7 +31,7 @@ class TfmPresetList : public QDialog {
   void SetPresetName(int row, const QByteArray& name);
   const PresetRows& Rows() const { return rows_; }
 
-  void FormShow();
+  void FormShow() override;
   // The user chose data row `row` (0-based, either column).
   void vledPresetNameSelectCell(int row);
   void bnCancelClick();
@@ -43,7 +44,6 @@ class TfmPresetList : public QDialog {
 
  protected:
   TfmPresetList(PresetRows::Kind kind, QWidget* parent);
-  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
