@@ -19,6 +19,10 @@
 
 namespace {
 
+// The exchanges of this upload, from the preset table request to the
+// closing poll.
+constexpr std::size_t kUploadExchanges = 1301;
+
 // Time from the preset table request to the closing poll, by the
 // emulator's clock; the number of exchanges in between.
 struct Run {
@@ -53,6 +57,9 @@ Run uploadOnce(bool tcp) {
   auto forms = std::make_unique<AppForms>();
   forms->fmMain->show();
   qtpump::pumpUntil([&] {
+    // The log is copied only near the end: a copy on every wake-up would
+    // load the main thread the benchmark measures.
+    if (em.device().commandCount() < kUploadExchanges) return false;
     for (const auto& f : em.device().received())
       if (f.code == MCS_GET_PARAM_CHUNK && f.bytes.size() > 6 && f.bytes[6] == 16) return true;
     return false;
@@ -85,7 +92,9 @@ Run uploadOnce(bool tcp) {
 
 void fullUpload(benchmark::State& state, bool tcp) {
   auto& t = platform::timings();
-  t.startConnectMs = 10;
+  // The program's own start delay: the window has painted before the scan
+  // starts, so its first paint does not fall into the upload measured.
+  t.startConnectMs = 300;
   t.scanStepMs = 10;
   t.keepAliveIdleMs = 600000;
   double total = 0;
