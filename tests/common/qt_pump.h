@@ -3,8 +3,6 @@
 // benchmarks that drive the main window. Blocks on events instead of
 // spinning, so a queued reply is served at once; a 5 ms tick re-checks
 // conditions that change without an event (state held by another thread).
-// The preset tests keep a spinning loop of their own: on this one their
-// delayed-acknowledgement case ran slower and once timed out.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>

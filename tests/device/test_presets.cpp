@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 
 #include "device/Commands.h"
 #include "device/HidBackend.h"
+#include "device/LinkCore.h"
 #include "device/LUnitControl.h"
 #include "device/PresetFile.h"
 #include "device/UnitFile.h"
@@ -31,6 +31,7 @@
 #include "platform/Endpoints.h"
 #include "platform/FileDialogs.h"
 #include "platform/Timings.h"
+#include "tests/common/qt_pump.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/FakeHid.h"
 #include "tools/emulator/Handlers.h"
@@ -150,28 +151,22 @@ class Rig {
 
   template <class Pred>
   bool pumpUntil(Pred pred, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-      if (t.elapsed() > ms) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return qtpump::pumpUntil(pred, ms);
   }
-  void pumpFor(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
+  void pumpFor(int ms) { qtpump::pumpFor(ms); }
 
   bool levelPolling() {
     auto* t = m().Find<QTimer>("tmInLevelDet");
     return t && t->isActive();
   }
   // Connected, the device state read, level polling running.
+  // The link idle as well: the upload's closing poll is answered with an
+  // acknowledgement, and one still on its way when a test starts an
+  // operation would be taken as that operation's.
   bool ready() {
+    const LinkCore* link = m().OpenLink();
     return m().FConnected && m().FDeviceOnline && m().FAckState == 0 && m().FOperation == 0 &&
-           !process().isVisible() && levelPolling();
+           !process().isVisible() && levelPolling() && link && !link->Busy();
   }
   bool connect() {
     if (pumpUntil([this] { return ready(); }, 15000)) return true;
