@@ -352,11 +352,13 @@ void TfmMain::Disconnect() {
   FLinkOpening = 0;
   CloseOpenLink();
   if (FSocket && !FNetLink) FSocket->Deactivate();
+  // No device is on-line without its link, even when the link went between
+  // the connect reply and the identification.
+  FDeviceOnline = 0;
   TfmNetwork* s = scanDialog();
   if (!s || s->GetConnectResult() != 1) return;
   // Offline.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
-  FDeviceOnline = 0;
   if (FUsbHost) FUsbHost->Enumerate();
   if (auto* a = Find<QAction>("Connect")) {
     a->setText(LangText("SID_CONNECT"));

@@ -348,6 +348,25 @@ TEST_F(Connect, HangUpReportsTheBrokenLinkResetsTheTransferAndARescanConnects) {
   DSP_WAIT_FOR(!scan->isVisible(), 5000);
 }
 
+TEST_F(Connect, LinkLostBeforeIdentificationLeavesTheWindowOffline) {
+  // The device answers the connect command, then goes before it identifies.
+  em.device().setHold(true);
+  Start(Medium::Hid);
+  DSP_WAIT_FOR(em.device().heldCount() > 0, 5000);
+  em.device().setHangUpOnNextCommand(true);
+  em.device().setHold(false);
+  em.device().releaseHeld();
+  DSP_WAIT_FOR(Received(MCS_IDENTIFY), 5000);
+  DSP_WAIT_FOR(scan->isVisible() && scan->lblScan->text() == QString("Link Broken"), 5000);
+  EXPECT_EQ(main->OpenLink(), nullptr);
+  EXPECT_EQ(main->FConnected, 0);
+  EXPECT_EQ(main->FDeviceOnline, 0);
+  // Offline, a recall neither waits for an answer nor shows its progress.
+  main->RecallPreset(3);
+  EXPECT_EQ(main->FAckState, 0);
+  EXPECT_FALSE(forms->fmProcess->isVisible());
+}
+
 TEST_F(Connect, LostTcpLinkShowsTheScanAgain) {
   Start(Medium::Tcp);
   DSP_WAIT_FOR(main->FConnected == 1, 5000);
