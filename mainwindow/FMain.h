@@ -31,6 +31,7 @@ class LinkDispatcherQt;
 class UsbHost;
 class NetSocket;
 class HidBackend;
+class TfmProcess;
 
 // One message for the main window (WM_CMD_RECEIVED, WM_LINK_EVENT of
 // device/LinkCore.h). The link dispatcher delivers them on the main thread,
@@ -88,6 +89,9 @@ class TfmMain : public QMainWindow, public ModelHost {
   // a lost transfer acts on the next connection. Each transfer's own state
   // is reset by its hook (ResetUploadState, ResetPresetState).
   void ResetTransferState();
+  // The progress window the transfers drive; null while the program's
+  // windows are not built.
+  TfmProcess* ProcessWindow() const;
 
   // ---- connect, identification, lock status, disconnect (device/qt/FMainConnect.cpp)
   void ConnectCom();

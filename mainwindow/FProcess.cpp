@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "mainwindow/FormShow.h"
 
@@ -64,6 +65,20 @@ TfmProcess::TfmProcess(QWidget* parent)
   box->addWidget(StatusBar);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
+
+void TfmProcess::StartProgress(int maximum) {
+  ProgressBar->setMaximum(maximum);
+  ProgressBar->setValue(0);
+}
+
+void TfmProcess::StepProgress(int by) { ProgressBar->setValue(ProgressBar->value() + by); }
+
+void TfmProcess::SetProgress(int pos, int maximum) {
+  if (maximum >= 0) ProgressBar->setMaximum(maximum);
+  ProgressBar->setValue(std::clamp(pos, ProgressBar->minimum(), ProgressBar->maximum()));
+}
+
+void TfmProcess::FillProgress() { ProgressBar->setValue(ProgressBar->maximum()); }
 
 void TfmProcess::FormShow() {
   if (langText_) setWindowTitle(langText_("SID_PROCESS"));

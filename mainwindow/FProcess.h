@@ -56,6 +56,15 @@ class TfmProcess : public forms::ShownCentred<QDialog> {
   void SetStatusText(const QString& text) { StatusBar->SetSimpleText(text); }
   QString StatusText() const { return StatusBar->SimpleText(); }
 
+  // The bar's position, for the transfers that drive it: a new operation
+  // of `maximum` steps from 0; `by` steps on (a position past the end is
+  // ignored, as the bar does); `pos`, with a new maximum where one is given,
+  // kept within the range; the bar full.
+  void StartProgress(int maximum);
+  void StepProgress(int by = 1);
+  void SetProgress(int pos, int maximum = -1);
+  void FillProgress();
+
   // Esc does nothing here.
   void reject() override {}
 

@@ -1,13 +1,11 @@
 // The FIR coefficient arrays and their transfer to the device: blocks for the
 // working set or a stored preset, and sector erases for empty channels.
-#include <QProgressBar>
 #include <bit>
 #include <span>
 
 #include "device/FirTransfer.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FProcess.h"
-#include "mainwindow/Forms.h"
 
 namespace {
 
@@ -51,8 +49,7 @@ void TfmMain::SendFirCoeffs(int ch, int taps) {
 }
 
 void TfmMain::StoreFirCoeffs(int preset, int ch, int taps) {
-  if (AppForms* f = appForms(); f && f->fmProcess)
-    f->fmProcess->ProgressBar->setValue(f->fmProcess->ProgressBar->value() + 1);
+  if (TfmProcess* p = ProcessWindow()) p->StepProgress();
   if (ch < 0 || ch >= fir::kChannels) return;
   const auto id = static_cast<std::uint8_t>(FDeviceId);
   for (const LCmd& b : fir::presetBlocks(id, preset, ch, firChannelCopy(FFirCoeffs[ch]), taps))

@@ -18,16 +18,16 @@
 
 namespace {
 
-TfmProcess* processWindow() {
-  AppForms* f = appForms();
-  return f ? f->fmProcess : nullptr;
-}
-
 void startOnce(QTimer* t) {
   if (t && !t->isActive()) t->start();
 }
 
 }  // namespace
+
+TfmProcess* TfmMain::ProcessWindow() const {
+  AppForms* f = appForms();
+  return f ? f->fmProcess : nullptr;
+}
 
 LinkCore* TfmMain::OpenLink() const {
   if (FCommLink) return FCommLink;
@@ -69,7 +69,7 @@ void TfmMain::ResetTransferState() {
   FPresetUploadMode = 0;
   ResetUploadState();
   ResetPresetState();
-  if (TfmProcess* p = processWindow(); p && p->isVisible()) p->close();
+  if (TfmProcess* p = ProcessWindow(); p && p->isVisible()) p->close();
   setEnabled(true);
 }
 
@@ -85,7 +85,7 @@ void TfmMain::WMCommandReceived(const TMessage& message) {
     return;
   }
   AppForms* f = appForms();
-  TfmProcess* process = processWindow();
+  TfmProcess* process = ProcessWindow();
   const auto poll = [this] { SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_POLL), false); };
   switch (reply.Code()) {
     case MCS_ACK:
@@ -117,7 +117,7 @@ void TfmMain::WMCommandReceived(const TMessage& message) {
       OnParamChunkReply(reply);
       break;
     case MCS_DOWNLOAD:
-      if (process) process->ProgressBar->setValue(process->ProgressBar->value() + 1);
+      if (process) process->StepProgress();
       OnDownloadBlockAck(reply);
       break;
     case MCS_PRESET_CHUNK:
@@ -149,7 +149,7 @@ void TfmMain::WMCommandReceived(const TMessage& message) {
     case MCS_OPERATION_DONE:
       if (reply.At(0) == 1 && FOperation != 0) {
         poll();
-        if (process) process->ProgressBar->setValue(process->ProgressBar->maximum());
+        if (process) process->FillProgress();
         FOperation = 0;
         if (process) process->close();
       }
@@ -161,35 +161,34 @@ void TfmMain::WMCommandReceived(const TMessage& message) {
 
 void TfmMain::OnAck() {
   const auto id = static_cast<std::uint8_t>(FDeviceId);
-  TfmProcess* process = processWindow();
-  const auto bar = [process](int pos, int max = -1) {
-    if (!process) return;
-    if (max >= 0) process->ProgressBar->setMaximum(max);
-    process->ProgressBar->setValue(pos < 0 ? process->ProgressBar->maximum() : pos);
-  };
+  TfmProcess* process = ProcessWindow();
   const int state = FAckState;
   FAckState = 0;
   switch (state) {
     case 1:
       if (auto* t = Find<QTimer>("tmPresetLoadCount")) t->stop();
-      bar(-1);
-      if (process) process->close();
+      if (process) {
+        process->FillProgress();
+        process->close();
+      }
       SetLinkTimeout(5000);
       SendCommand(CM_MCS_CMD(id, MCS_FIR_PAGE, 0, 0, 0), true);
       FFirCursor = 0;
       FFirPageOffset = 0;
       FFirChannel = 0;
-      if (process) process->SetStatusText(LangText("SID_UPLOAD_FIR_COEFFICIENT"));
-      bar(0, 1261);
+      if (process) {
+        process->SetStatusText(LangText("SID_UPLOAD_FIR_COEFFICIENT"));
+        process->SetProgress(0, 1261);
+      }
       break;
     case 2:
       SetLinkTimeout(10000);
       SendCommand(CM_MCS_CMD(id, MCS_STORE_PRESET, static_cast<std::uint8_t>(FCurrentPreset)), true);
       FAckState = 9;
-      bar(1);
+      if (process) process->SetProgress(1);
       break;
     case 9:
-      bar(-1);
+      if (process) process->FillProgress();
       SendCommand(CM_MCS_CMD(id, MCS_POLL), false);
       if (process) process->close();
       if (auto* t = Find<QTimer>("tmInLevelDet")) startOnce(t);
@@ -205,8 +204,10 @@ void TfmMain::OnAck() {
       break;
     case 10: {
       if (auto* t = Find<QTimer>("tmPresetLoadCount")) t->stop();
-      bar(0, 25520);
-      if (process) process->SetStatusText(LangText("SID_DOWNLOAD_PRESET"));
+      if (process) {
+        process->SetProgress(0, 25520);
+        process->SetStatusText(LangText("SID_DOWNLOAD_PRESET"));
+      }
       FAckState = 5;
       CM_MCS_WRITE_EEPROM cmd(id, 1, 20, std::span<const std::uint8_t>(FUnitHeader + 1, 20));
       SendCommand(cmd, true);
@@ -218,7 +219,7 @@ void TfmMain::OnAck() {
       break;
     default:
       if ((FOperation == 12 || FOperation == 14) && process)
-        process->ProgressBar->setValue(process->ProgressBar->value() + 1);
+        process->StepProgress();
       break;
   }
 }

@@ -2,7 +2,6 @@
 // opening a file, which loads it into the model and, while a device is
 // on-line, sends every setting to it behind a progress window.
 #include <QFile>
-#include <QProgressBar>
 #include <QTimer>
 #include <cstring>
 
@@ -103,8 +102,7 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
     ShowPresetNumber();
     FUpdating = 0;
   };
-  AppForms* f = appForms();
-  TfmProcess* p = f ? f->fmProcess : nullptr;
+  TfmProcess* p = ProcessWindow();
   if (!online || !p) {
     FUpdating = 0;
     finish();
@@ -114,8 +112,7 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
   // command before it was answered.
   SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_LEVELS), true);
   p->SetStatusText(LangText("SID_DOWNLOAD_PARAMETER"));
-  p->ProgressBar->setMaximum(1280);
-  p->ProgressBar->setValue(0);
+  p->StartProgress(1280);
   auto conn = std::make_shared<QMetaObject::Connection>();
   *conn = connect(p, &QDialog::finished, this, [conn, finish] {
     QObject::disconnect(*conn);

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <cstring>
@@ -22,11 +21,6 @@
 #include "platform/Widgets.h"
 
 namespace presetops {
-
-TfmProcess* process() {
-  AppForms* f = appForms();
-  return f ? f->fmProcess : nullptr;
-}
 
 void stopTimer(TfmMain* w, const char* name) {
   if (auto* t = w->Find<QTimer>(name)) t->stop();
@@ -78,10 +72,9 @@ void TfmMain::StorePreset(int slot, const std::array<std::uint8_t, 14>& name) {
   SetLinkTimeout(10000);
   const auto stored = FModel->PresetName();
   SendCommand(CM_MCS_PRESETNAME(static_cast<std::uint8_t>(FDeviceId), stored), true);
-  if (TfmProcess* p = process()) {
+  if (TfmProcess* p = ProcessWindow()) {
     p->SetStatusText(LangText("SID_STORE_PRESET"));
-    p->ProgressBar->setMaximum(2);
-    p->ProgressBar->setValue(0);
+    p->StartProgress(2);
     forms::ShowModal(p);
   }
 }
@@ -98,10 +91,9 @@ void TfmMain::RecallPreset(int preset) {
   SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_RECALL_PRESET,
                          static_cast<std::uint8_t>(preset)),
               true);
-  if (TfmProcess* p = process()) {
+  if (TfmProcess* p = ProcessWindow()) {
     p->SetStatusText(LangText("SID_LOAD_PRESET"));
-    p->ProgressBar->setMaximum(400);
-    p->ProgressBar->setValue(0);
+    p->StartProgress(400);
     startNamedTimer(this, "tmPresetLoadCount");
     forms::ShowModal(p);
   }
@@ -118,7 +110,7 @@ void TfmMain::RunFactoryReset() {
 }
 
 void TfmMain::tmPresetLoadCountTimer() {
-  if (TfmProcess* p = process()) p->ProgressBar->setValue(p->ProgressBar->value() + 1);
+  if (TfmProcess* p = ProcessWindow()) p->StepProgress();
 }
 
 void TfmMain::ResetPresetState() {

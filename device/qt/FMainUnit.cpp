@@ -6,7 +6,6 @@
 // returns the device to its factory settings, writes the unit data, every
 // stored record as 17 blocks (the slot always from the record's position in
 // the file), every slot's FIR coefficients, then restarts the device.
-#include <QProgressBar>
 #include <QTimer>
 
 #include "device/Commands.h"
@@ -24,15 +23,6 @@
 namespace unitops {
 
 constexpr int kUploadStepsPerPreset = 1277;
-
-TfmProcess* process() {
-  AppForms* f = appForms();
-  return f ? f->fmProcess : nullptr;
-}
-
-void advance(int by) {
-  if (TfmProcess* p = process()) p->ProgressBar->setValue(p->ProgressBar->value() + by);
-}
 
 void inform(TfmMain* w, const char* key) {
   AppForms* f = appForms();
@@ -70,9 +60,8 @@ void TfmMain::UploadUnit() {
   FUploadActive = 1;
   FUploadFir = std::make_unique<UploadFirBuffer>();
   SendCommand(CM_MCS_READ_EEPROM(static_cast<std::uint8_t>(FDeviceId), 0, 21), true);
-  if (TfmProcess* p = process()) {
-    p->ProgressBar->setMaximum(kUploadStepsPerPreset * stored);
-    p->ProgressBar->setValue(0);
+  if (TfmProcess* p = ProcessWindow()) {
+    p->StartProgress(kUploadStepsPerPreset * stored);
     p->SetStatusText(LangText("SID_UPLOAD_PRESET"));
     forms::ShowModal(p);
   }
@@ -111,7 +100,7 @@ void TfmMain::OnPresetFirPageReply(const LCmd& reply) {
     SendCommand(CM_MCS_CMD(id, MCS_FIR_PAGE, static_cast<std::uint8_t>(FUploadPreset),
                            static_cast<std::uint8_t>(next & 0xFF), static_cast<std::uint8_t>(next >> 8)),
                 true);
-    advance(1);
+    if (TfmProcess* p = ProcessWindow()) p->StepProgress(1);
     return;
   }
   // The preset is complete.
@@ -127,13 +116,13 @@ void TfmMain::OnPresetFirPageReply(const LCmd& reply) {
       BeginPresetUpload(FUploadPreset);
       return;
     }
-    advance(kUploadStepsPerPreset);
+    if (TfmProcess* p = ProcessWindow()) p->StepProgress(kUploadStepsPerPreset);
   }
   FPresetUploadMode = 0;
   FUploadActive = 0;
   FUploadFir.reset();
-  if (TfmProcess* p = process()) {
-    p->ProgressBar->setValue(p->ProgressBar->maximum());
+  if (TfmProcess* p = ProcessWindow()) {
+    p->FillProgress();
     p->close();
   }
   if (auto* t = Find<QTimer>("tmUpload")) t->start();
@@ -202,10 +191,9 @@ void TfmMain::OpenUnitFileNamed(const QString& path) {
   FAckState = 10;
   SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_FACTORY_RESET), true);
   setEnabled(false);
-  if (TfmProcess* p = process()) {
+  if (TfmProcess* p = ProcessWindow()) {
     p->SetStatusText(LangText("SID_READ_UNIT_FILE"));
-    p->ProgressBar->setMaximum(600);
-    p->ProgressBar->setValue(0);
+    p->StartProgress(600);
     forms::ShowModeless(p);
     p->setEnabled(true);
     if (auto* t = Find<QTimer>("tmPresetLoadCount")) t->start();
@@ -218,12 +206,12 @@ void TfmMain::DownloadNextPreset(int preset) {
   for (int p = std::max(preset, 1); p <= 20; ++p) {
     const unitfile::Record& r = FUnitImage->records[static_cast<std::size_t>(p - 1)];
     if (!unitfile::isStored(r)) {
-      advance(16);
+      if (TfmProcess* p = ProcessWindow()) p->StepProgress(16);
       continue;
     }
     FDownloadPreset = p;
     SendCommand(unitfile::downloadBlock(id, r, p - 1, 0), true);
-    advance(1);
+    if (TfmProcess* p = ProcessWindow()) p->StepProgress(1);
     return;
   }
   FOperation = 14;
@@ -252,7 +240,7 @@ void TfmMain::DownloadPresetFir(int slot) {
   int steps = 0;
   for (int ch = 0; ch < fir::kChannels; ++ch)
     steps += d.loads[static_cast<std::size_t>(ch)] == FirChannelLoad::Loaded ? 1 : (ch < 2 ? 155 : 156);
-  advance(steps);
+  if (TfmProcess* p = ProcessWindow()) p->StepProgress(steps);
   for (const LCmd& cmd : d.commands) SendCommand(cmd, true);
 }
 
@@ -260,7 +248,7 @@ void TfmMain::tmDownloadEndTimer() {
   if (auto* t = Find<QTimer>("tmDownloadEnd")) t->stop();
   if (!FUnitImage) return;  // no download is ending
   FUnitImage.reset();
-  if (TfmProcess* p = process()) {
+  if (TfmProcess* p = ProcessWindow()) {
     p->hide();
     p->SetStatusText(QString());
   }

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QTimer>
-#include <algorithm>
 #include <array>
 
 #include "device/Commands.h"
@@ -25,18 +24,6 @@ namespace {
 constexpr int kUploadPresetNames = 20;
 constexpr int kUploadLastChunk = 16;
 constexpr int kUploadChunkCount = 17;
-
-TfmProcess* uploadProcessWindow() {
-  AppForms* f = appForms();
-  return f ? f->fmProcess : nullptr;
-}
-
-void uploadProgress(int pos, int max = -1) {
-  TfmProcess* p = uploadProcessWindow();
-  if (!p) return;
-  if (max >= 0) p->ProgressBar->setMaximum(max);
-  p->ProgressBar->setValue(std::min(pos, p->ProgressBar->maximum()));
-}
 
 }  // namespace
 
@@ -90,8 +77,10 @@ void TfmMain::OnPresetNameReply(const LCmd& reply) {
   SendCommand(CM_MCS_CMD(id, MCS_FIR_PAGE, 0, 0, 0), true);
   ResetFirReader();
   FUploadRunning = 1;
-  if (TfmProcess* p = uploadProcessWindow()) p->SetStatusText(LangText("SID_UPLOAD_FIR_COEFFICIENT"));
-  uploadProgress(0, firpage::kPageCount);
+  if (TfmProcess* p = ProcessWindow()) {
+    p->SetStatusText(LangText("SID_UPLOAD_FIR_COEFFICIENT"));
+    p->SetProgress(0, firpage::kPageCount);
+  }
 }
 
 void TfmMain::ResetFirReader() {
@@ -122,12 +111,14 @@ void TfmMain::OnFirPageReply(const LCmd& reply) {
     SendCommand(CM_MCS_CMD(id, MCS_FIR_PAGE, 0, static_cast<std::uint8_t>(next & 0xFF),
                            static_cast<std::uint8_t>(next >> 8)),
                 true);
-    uploadProgress(n);
+    if (TfmProcess* p = ProcessWindow()) p->SetProgress(n);
     return;
   }
   SendCommand(CM_MCS_CMD(id, MCS_GET_PARAM_CHUNK, 0), true);
-  if (TfmProcess* p = uploadProcessWindow()) p->SetStatusText(LangText("SID_UPLOAD_PARAMETER"));
-  uploadProgress(0, kUploadChunkCount);
+  if (TfmProcess* p = ProcessWindow()) {
+    p->SetStatusText(LangText("SID_UPLOAD_PARAMETER"));
+    p->SetProgress(0, kUploadChunkCount);
+  }
 }
 
 void TfmMain::OnParamChunkReply(const LCmd& reply) {
@@ -137,15 +128,16 @@ void TfmMain::OnParamChunkReply(const LCmd& reply) {
     SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_GET_PARAM_CHUNK,
                            static_cast<std::uint8_t>(k + 1)),
                 true);
-    uploadProgress(k);
+    if (TfmProcess* p = ProcessWindow()) p->SetProgress(k);
     return;
   }
   // The upload is complete.
-  uploadProgress(kUploadChunkCount);
+  TfmProcess* process = ProcessWindow();
+  if (process) process->SetProgress(kUploadChunkCount);
   SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_POLL), false);
   FUploadRunning = 0;
   if (auto* t = Find<QTimer>("tmProcessShow")) t->stop();
-  if (TfmProcess* p = uploadProcessWindow(); p && p->isVisible()) p->close();
+  if (process && process->isVisible()) process->close();
   ShowModel();
   WireUploadTimers();
   if (auto* t = Find<QTimer>("tmInLevelDet"); t && !t->isActive()) t->start();
@@ -162,7 +154,7 @@ void TfmMain::OnParamChunkReply(const LCmd& reply) {
 void TfmMain::tmProcessShowTimer() {
   if (auto* t = Find<QTimer>("tmProcessShow")) t->stop();
   if (!FUploadRunning) return;
-  if (TfmProcess* p = uploadProcessWindow()) forms::ShowModal(p);
+  if (TfmProcess* p = ProcessWindow()) forms::ShowModal(p);
 }
 
 // The level poll, on every tick while connected and no transfer runs.

@@ -181,6 +181,28 @@ TEST(ProgressDialog, BarColourChangesAtSeventyAndNinetyPercent) {
   EXPECT_EQ(process.StatusText(), "Upload preset now , please wait...");
 }
 
+// The transfers' bar operations: a position past the end (a reply counted
+// beyond the steps announced) leaves the bar full, never where it was.
+TEST(ProgressDialog, BarOperationsKeepThePositionInRange) {
+  TfmProcess process;
+  QProgressBar* bar = process.ProgressBar;
+  process.StartProgress(17);
+  EXPECT_EQ(bar->maximum(), 17);
+  EXPECT_EQ(bar->value(), 0);
+  process.StepProgress();
+  process.StepProgress(5);
+  EXPECT_EQ(bar->value(), 6);
+  process.SetProgress(9);
+  EXPECT_EQ(bar->value(), 9);
+  process.SetProgress(40);
+  EXPECT_EQ(bar->value(), 17);
+  process.SetProgress(3, 1261);
+  EXPECT_EQ(bar->maximum(), 1261);
+  EXPECT_EQ(bar->value(), 3);
+  process.FillProgress();
+  EXPECT_EQ(bar->value(), 1261);
+}
+
 TEST(MessageList, ClearEmptiesTheMemo) {
   TfmMemo memo;
   EXPECT_EQ(memo.windowTitle(), "Message List");
