@@ -160,7 +160,10 @@ ByteSeq LinkCore::ReplacementKey(std::span<const std::uint8_t> f) {
   return key;
 }
 
-void LinkCore::CopyForWrite(const ByteSeq& f) { txBuffer_ = f; }
+void LinkCore::CopyForWrite(const ByteSeq& f) {
+  txBuffer_ = f;
+  txUnwritten_.push_back(f);
+}
 
 void LinkCore::Post(const ByteSeq& f, bool append) {
   if (!open_.load() || f.empty()) return;
@@ -248,13 +251,25 @@ std::vector<ByteSeq> LinkCore::QueuedFrames() const {
   return out;
 }
 
-void LinkCore::WriteTx(bool /*resend*/) {
-  {
-    std::lock_guard q(queueLock_);
-    if (txBuffer_.empty() || txBuffer_[0] == 0) return;
-    txWrite_.assign(txBuffer_.begin(), txBuffer_.end());  // reuses its capacity
+void LinkCore::WriteTx(bool resend) {
+  if (resend) {
+    {
+      std::lock_guard q(queueLock_);
+      if (txBuffer_.empty() || txBuffer_[0] == 0) return;
+      txWrite_.assign(txBuffer_.begin(), txBuffer_.end());  // reuses its capacity
+    }
+    WriteMedium(txWrite_);
+    return;
   }
-  WriteMedium(txWrite_);
+  for (;;) {
+    {
+      std::lock_guard q(queueLock_);
+      if (txUnwritten_.empty()) return;
+      txWrite_.assign(txUnwritten_.front().begin(), txUnwritten_.front().end());
+      txUnwritten_.pop_front();
+    }
+    WriteMedium(txWrite_);
+  }
 }
 
 void LinkCore::SendNext() {
@@ -271,7 +286,11 @@ void LinkCore::SendNext() {
     CopyForWrite(f);
   }
   OnFrameCopied(f);
-  sendEvent_.signal();
+  // Written now, before the next received frame can release another one: a
+  // read holding two replies (a duplicate, a late one) writes both frames.
+  resendCount_ = 0;
+  extraWaits_ = 0;
+  WriteTx(false);
 }
 
 bool LinkCore::OnFrame() {

@@ -208,7 +208,9 @@ class LinkCore {
   void OnTimeout();
   void SendNext();
   void CopyForWrite(const ByteSeq& frame);  // queueLock_ held
-  void WriteTx(bool resend);                 // lock_ held
+  // lock_ held. A resend writes the frame last copied again; otherwise every
+  // frame copied and not yet written goes out once, in order.
+  void WriteTx(bool resend);
 
   const LinkKind kind_;
   LinkDispatcher& dispatcher_;
@@ -227,7 +229,8 @@ class LinkCore {
   bool closed_ = false;  // main thread; a link object is opened once
 
   // Guarded by queueLock_.
-  ByteSeq txBuffer_;
+  ByteSeq txBuffer_;                // the frame last copied for writing (resends)
+  std::deque<ByteSeq> txUnwritten_;  // copied for writing, not yet written, in order
   bool busy_ = false;
   std::deque<Waiting> queue_;
   std::vector<std::uint8_t> rxBuffer_;

@@ -80,6 +80,24 @@ TEST_F(LinkCoreTest, RepliesReleaseQueuedFramesInOrder) {
   for (std::uint8_t i = 0; i < 5; ++i) EXPECT_EQ(w[i], cmd(0x29, {i}));
 }
 
+// Two replies in one read (a duplicated or a late reply with the real one)
+// each release a waiting frame: both are written, in order, and neither is
+// lost to the other.
+TEST_F(LinkCoreTest, TwoRepliesInOneReadWriteBothWaitingFrames) {
+  auto link = open<LNetProc>();
+  link->Post(cmd(0x29, {0}), true);
+  link->Post(gain(0, 1), true);
+  link->Post(gain(2, 5), true);
+  ASSERT_TRUE(waitWrites(1));
+  ByteSeq both = reply(0x01);
+  const ByteSeq again = reply(0x01);
+  both.insert(both.end(), again.begin(), again.end());
+  link->OnInput(both);
+  ASSERT_TRUE(waitWrites(3));
+  disp.pumpFor(20ms);
+  EXPECT_EQ(writer.all(), (std::vector<ByteSeq>{cmd(0x29, {0}), gain(0, 1), gain(2, 5)}));
+}
+
 // With a frame in flight, posts for replacement replace a waiting frame of
 // the same code and target; appended frames neither replace nor are replaced.
 TEST_F(LinkCoreTest, ReplacementRule) {
