@@ -16,7 +16,6 @@ void Reader::Reset() { next_ = cursor_ = offset_ = channel_ = 0; }
 int Reader::Read(std::span<const std::uint8_t> payload, Coefficients coeffs) {
   if (payload.size() < 3) return -1;
   const int page = (payload[1] << 8) | payload[2];
-  if (page == 0) Reset();  // page 0 is asked for only when a read starts
   if (page != next_ || page > kLastPage) return -1;
 
   const int starting = channelStartingAt(page);

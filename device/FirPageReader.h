@@ -52,9 +52,9 @@ class Reader {
   // into `coeffs`. Returns N, the page last covered: the next page to ask
   // for is N + 1 while N < kLastPage; kLastPage means the read is complete.
   // A reply for another page than the one expected (a duplicate, a late or a
-  // stray reply) stores nothing and returns -1: ask for nothing then. Page 0
-  // is always taken and starts the read over. A short
-  // reply stores the words it holds and counts as read to its end.
+  // stray reply, page 0 included) stores nothing and returns -1: ask for
+  // nothing then. A read starts with Reset(). A short reply stores the words
+  // it holds and counts as read to its end.
   int Read(std::span<const std::uint8_t> payload, Coefficients coeffs);
 
   int ExpectedPage() const { return next_; }

@@ -173,9 +173,7 @@ void TfmMain::OnAck() {
       }
       SetLinkTimeout(5000);
       SendCommand(CM_MCS_CMD(id, MCS_FIR_PAGE, 0, 0, 0), true);
-      FFirCursor = 0;
-      FFirPageOffset = 0;
-      FFirChannel = 0;
+      ResetFirReader();
       if (process) {
         process->SetStatusText(LangText("SID_UPLOAD_FIR_COEFFICIENT"));
         process->SetProgress(0, 1261);

@@ -142,10 +142,15 @@ TEST(FirPages, DuplicateLateAndStrayPagesChangeNothing) {
   ASSERT_EQ(r.reader.Read(r.page(2), r.got), 2);
   for (int i = 0; i < 39; ++i) EXPECT_EQ(bits(r.got[0][i]), a[static_cast<std::size_t>(i)]);
   EXPECT_EQ(r.reader.Cursor(), 39);
-  // A late page 0 starts the read over; the words land where they were.
+  // A late page 0 is refused like any other: the read does not start over.
+  EXPECT_EQ(r.reader.Read(r.page(0), r.got), -1);
+  EXPECT_EQ(r.reader.ExpectedPage(), 3);
+  EXPECT_EQ(r.reader.Cursor(), 39);
+  for (int i = 0; i < 39; ++i) EXPECT_EQ(bits(r.got[0][i]), a[static_cast<std::size_t>(i)]);
+  // A new read starts with Reset.
+  r.reader.Reset();
   EXPECT_EQ(r.reader.Read(r.page(0), r.got), 0);
   EXPECT_EQ(r.reader.ExpectedPage(), 1);
-  for (int i = 0; i < 39; ++i) EXPECT_EQ(bits(r.got[0][i]), a[static_cast<std::size_t>(i)]);
 }
 
 TEST(FirPages, ShortRepliesStoreWhatTheyHold) {
