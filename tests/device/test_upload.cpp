@@ -2,10 +2,13 @@
 // against the emulator: the exact request sequence, the model and the FIR
 // coefficients afterwards, the progress window and the level poll.
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -87,12 +90,22 @@ class Upload : public ::testing::Test {
   std::vector<emu::FrameRecord> requests() { return em.device().received(); }
 
   // Waits until the upload's closing poll went out and the level poll runs.
+  // The emulator's log is copied only once the editor polls: copying it at
+  // every reply of a long upload would slow the upload down on a loaded
+  // machine.
   bool waitUploaded(int ms = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto polling = [&] {
+      const auto* t = main ? main->Find<QTimer>("tmInLevelDet") : nullptr;
+      return t && t->isActive();
+    };
+    if (!pumpUntil(polling, ms)) return false;
     return pumpUntil([&] {
       for (const auto& f : em.device().received())
         if (f.code == MCS_LEVELS) return true;
       return false;
-    }, ms);
+    }, std::max<int>(1000, ms - static_cast<int>(clock.elapsed())));
   }
 
   void storeFir(const std::vector<std::uint32_t> (&ch)[8]) {
