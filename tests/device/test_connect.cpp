@@ -31,6 +31,7 @@
 #include "platform/Timings.h"
 #include "platform/Widgets.h"
 #include "tests/common/qt_wait.h"
+#include "tests/device/link_frames.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/FakeHid.h"
 
@@ -222,12 +223,9 @@ TEST_F(Connect, LockedDeviceWrongThenRightPassword) {
   // A second lock status while the prompt is up does not show it again: the
   // typed text stays.
   lock->edName->setText("12");
-  const ByteSeq again{0x10, 0x02, 0x01, 0x00, 0x09, MCS_LOCK_STATUS, 0, 0, 0, 0, 0, 1, 1, 0, 0x10, 0x03};
-  ByteSeq f = again;
-  f.push_back(frame::checkByte(f));
   TMessage m;
   m.Msg = WM_CMD_RECEIVED;
-  m.Frame = f;
+  m.Frame = linktest::reply(MCS_LOCK_STATUS, {0, 0, 0, 0, 0, 1, 1, 0});
   main->Dispatch(m);
   QTest::qWait(150);
   EXPECT_EQ(lock->edName->text(), "12");
@@ -449,13 +447,9 @@ TEST_F(Connect, SerialPortsAreTriedInPortNumberOrder) {
 
 // ---- the reply dispatcher's table, without a link ------------------------------
 
+// A reply from device `from`.
 ByteSeq Reply(std::uint8_t from, std::uint8_t code, ByteSeq payload = {}) {
-  ByteSeq f{0x10, 0x02, from, 0x00, static_cast<std::uint8_t>(payload.size() + 1), code};
-  f.insert(f.end(), payload.begin(), payload.end());
-  f.push_back(0x10);
-  f.push_back(0x03);
-  f.push_back(frame::checkByte(f));
-  return f;
+  return linktest::reply(code, std::move(payload), from);
 }
 
 class Dispatcher : public Connect {
