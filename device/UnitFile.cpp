@@ -59,11 +59,15 @@ std::unique_ptr<UnitImage> fromModel(const LUnitControl& model, const SlotFirIma
       r.preset = model.FPresetImages[s];
       r.fir = firImages[s];
     } else {
-      r.preset.fill(kEmptySlotByte);
-      r.fir.fill(0xFF);
+      clear(r);
     }
   }
   return unit;
+}
+
+void clear(Record& r) {
+  r.preset.fill(kEmptySlotByte);
+  r.fir = fir::emptyImage();
 }
 
 bool isStored(const Record& r) { return r.preset[1] == kStoredMark; }

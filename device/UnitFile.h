@@ -50,6 +50,9 @@ struct Record {
   FirImage fir{};
 };
 
+// An empty slot's record: every preset byte 'd', the empty FIR image.
+void clear(Record& r);
+
 // A whole unit file in memory (about 1.3 MB: keep it on the heap).
 struct UnitImage {
   UnitInfo info{};

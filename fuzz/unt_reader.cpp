@@ -45,10 +45,7 @@ DSP_FUZZ_TARGET(unt_reader) {
   // The input laid over a valid file after its tag.
   static const std::vector<std::uint8_t> base = [] {
     auto empty = std::make_unique<unitfile::UnitImage>();
-    for (auto& r : empty->records) {
-      r.preset.fill(unitfile::kEmptySlotByte);
-      r.fir = fir::emptyImage();
-    }
+    for (auto& r : empty->records) unitfile::clear(r);
     return unitfile::write(*empty);
   }();
   std::vector<std::uint8_t> file = base;

@@ -383,10 +383,7 @@ TEST(Presets, HangUpMidTransferLeavesTheNextConnectionClean) {
   // A unit file with one stored preset, for the download case.
   {
     unitfile::UnitImage unit;
-    for (auto& r : unit.records) {
-      r.preset.fill(unitfile::kEmptySlotByte);
-      r.fir = fir::emptyImage();
-    }
+    for (auto& r : unit.records) unitfile::clear(r);
     unit.records[0].preset[0] = 1;
     unit.records[0].preset[1] = 0xFF;
     const auto bytes = unitfile::write(unit);
@@ -519,10 +516,7 @@ TEST(Presets, FileErrorsAreReportedAndSendNothing) {
 TEST(Presets, DownloadSlotComesFromTheRecordPosition) {
   QTemporaryDir dir;
   unitfile::UnitImage unit;
-  for (auto& r : unit.records) {
-    r.preset.fill(unitfile::kEmptySlotByte);
-    r.fir = fir::emptyImage();
-  }
+  for (auto& r : unit.records) unitfile::clear(r);
   auto& r = unit.records[2];
   r.preset.fill(0);
   r.preset[0] = 9;  // a number that disagrees with the position
