@@ -18,10 +18,12 @@
 #include "device/LinkCore.h"
 #include "device/UnitFile.h"
 #include "device/ModelHost.h"
+#include "device/Records.h"
 #include "platform/Controls.h"
 
 class LUnitControl;
 class Plot;
+class LMyFFTDrawHpLp6dB;
 class LCommProc;
 class LUsbProc;
 class LNetProc;
@@ -164,6 +166,51 @@ class TfmMain : public QMainWindow, public ModelHost {
   void StoreFirCoeffs(int preset, int ch, int taps);
   // An empty channel of preset 0..20: its flash sectors erased.
   void EraseFirChannel(int preset, int ch);
+
+  // ---- response editing (response/qt/) --------------------------------------
+  // Channel curves (FMainCurves.cpp). The plot control's Tag is its channel.
+  // The channel plot's wrapper (and its channel), or null.
+  Plot* ChannelPlot(const LMyFFTDrawHpLp6dB* control, int* channel = nullptr) const;
+  // The crossover curve of output `channel` into section base (high-pass) or
+  // base + 1 (low-pass); places its block, does not redraw the sum.
+  void CalcCutCurve(bool highPass, int slope, double freqHz, int base, int channel);
+  void RefreshEqSections(LMyFFTDrawHpLp6dB* control);
+  void RefreshLowCutSection(LMyFFTDrawHpLp6dB* control);   // outputs only
+  void RefreshHighCutSection(LMyFFTDrawHpLp6dB* control);  // outputs only
+  void RefreshFirSection(LMyFFTDrawHpLp6dB* control);
+  // Views and overlays (FMainOverlays.cpp).
+  void RefreshGainOverlays();
+  void RefreshChannelOverlays(int channel);
+  // PEQ band selection and reset (FMainPeqBands.cpp).
+  void ClearEqBandSelection();
+  void SelectFirstEqBands();
+  void ResetChannelEq(int channel);
+  // Output mode panels (FMainOutMode.cpp).
+  void ShowOutModePanels(int ch);
+  // FIR tap budget (FMainFirBudget.cpp): false when the demand is granted
+  // (and reserved), true when refused (the user is told).
+  bool ReserveFirTaps(int demand);
+  // Taps in use by a channel's FIR, and over all eight channels.
+  int ChannelFirTaps(int channel) const;
+  int TotalFirTaps() const;
+  // Taps reserved across all channels (rebuilt when the model is written).
+  std::int32_t FFirTapsUsed = 0;
+  // The FIR design of the output page shown.
+  FirSettings FFirSnapshot{};
+
+  // ---- channel processing pages (channels/qt/) -------------------------------
+  // Delay (FMainDelay.cpp).
+  void DrawDelayLine(int ch);
+  // The delay unit buttons' action (unit 0 ms, 1 m, 2 ft).
+  void rzbUnit0Click(int unit);
+  // Linking and copying (FMainLinkCopy.cpp).
+  void SetChannelLink(int channel, std::uint16_t mask);
+  void CopyChannelSettings(int source, int destination, bool refresh);
+  void ApplyLinkChanges();
+  // Dynamics curves (FMainDynamics.cpp).
+  void ShowCompCurve(int ch);
+  void ShowLimitCurve(int ch);
+  void ShowGateCurve(int ch);
 
   // ---- presets, preset file, unit file (device/qt/FMainPresets.cpp,
   // FMainPresetFile.cpp, FMainUnit.cpp)
@@ -308,6 +355,8 @@ class TfmMain : public QMainWindow, public ModelHost {
   bool ApplyPeqTableLanguage(int ch);
   // The delay lines of the eight channels, once the dialogs exist.
   void RedrawDelayLines();
+  // Section 31 or 32 of an output from its settings (FMainCurves.cpp).
+  void RefreshCutSection(LMyFFTDrawHpLp6dB* control, bool highPass);
 
   LinkDispatcherQt* FDispatcher = nullptr;
   // The media of the USB and TCP links.

@@ -4,6 +4,7 @@ dsp_add_test(test_response
     ${CMAKE_CURRENT_LIST_DIR}/test_response_reference.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_response_plot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_response_cuts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_fir_taps.cpp
   LIBS dsp_response
   LABELS response)
 target_compile_definitions(test_response PRIVATE
