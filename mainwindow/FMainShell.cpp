@@ -38,5 +38,3 @@ void TfmMain::ResetStartMeters() {
 }
 
 void TfmMain::CloseLinks() { CloseAllLinks(); }
-
-void TfmMain::RedrawDelayLines() {}

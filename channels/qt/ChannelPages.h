@@ -1,0 +1,66 @@
+#pragma once
+// What the channel pages' handlers share: their controls found by name (each
+// name is looked up below the window once and kept; a control that is gone
+// reads as missing), the events of edits, labels and sliders that Qt gives
+// as events rather than signals, and the wiring of each page.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "mainwindow/FMain.h"
+
+class QEvent;
+
+struct ChannelPages {
+  QHash<QString, QPointer<QObject>> controls;
+};
+
+namespace chpages {
+
+// The control named `name` below the main window, or null (a miss is looked
+// up again next time).
+QObject* findObject(TfmMain& m, const QString& name);
+template <class T>
+T* find(TfmMain& m, const QString& name) {
+  return qobject_cast<T*>(findObject(m, name));
+}
+// base + the channel's suffix ("InA", "InB", "Out1".."Out6").
+template <class T>
+T* find(TfmMain& m, const QString& base, int ch) {
+  return find<T>(m, base + platform::channelSuffix(ch));
+}
+
+// Sets the window's FUpdating for its lifetime and restores the value it had.
+class Updating {
+ public:
+  explicit Updating(TfmMain& m) : m_(m), saved_(m.FUpdating) { m_.FUpdating = 1; }
+  ~Updating() { m_.FUpdating = saved_; }
+  Updating(const Updating&) = delete;
+  Updating& operator=(const Updating&) = delete;
+
+ private:
+  TfmMain& m_;
+  std::uint8_t saved_;
+};
+
+// Calls `f(target, event)` for every event the target receives, before the
+// target handles it; the event goes on to the target.
+void onEvents(QObject* target, std::function<void(QObject*, QEvent*)> f);
+// An edit's leaving (focus lost) and its key presses (key code).
+void onEditEvents(QObject* edit, std::function<void(QObject*)> exit,
+                  std::function<void(QObject*, int)> keyDown);
+// A label's click (a left press and release over it).
+void onLabelClick(QObject* label, std::function<void(QObject*)> click);
+// Sends the edit a press and a release of the End key: the caret goes after
+// the text.
+void sendEndKey(QObject* edit);
+
+// Gives the pages' handlers their controls' events (one per file).
+void WireStrips(TfmMain& m);
+void WireDelay(TfmMain& m);
+void WireMatrix(TfmMain& m);
+void WireLinkCopy(TfmMain& m);
+
+}  // namespace chpages
