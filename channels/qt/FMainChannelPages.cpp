@@ -1,6 +1,7 @@
 // The channel pages' shared pieces: controls by name, event hooks, wiring.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -48,6 +49,10 @@ void onEditEvents(QObject* edit, std::function<void(QObject*)> exit,
                   std::function<void(QObject*, int)> keyDown) {
   onEvents(edit, [exit = std::move(exit), keyDown = std::move(keyDown)](QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut && exit) {
+      // Leaving the edit for another control; a switch to another window or
+      // a popup is no exit.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
       platform::guarded([&] { exit(o); });
     } else if (e->type() == QEvent::KeyPress && keyDown) {
       const int key = static_cast<QKeyEvent*>(e)->key();

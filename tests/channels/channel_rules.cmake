@@ -5,3 +5,12 @@ dsp_add_test(test_channel_rules
     ${CMAKE_CURRENT_LIST_DIR}/test_link_rules.cpp
   LIBS dsp_channels
   LABELS channels)
+
+# The channel pages through the real window set against the emulator.
+foreach(t strips delay)
+  dsp_add_test(test_channel_${t}
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_channel_${t}.cpp
+    LIBS dsp_editor_all dsp_emulator
+    QT
+    LABELS channels)
+endforeach()
