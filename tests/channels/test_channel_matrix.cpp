@@ -1,0 +1,212 @@
+// Routing matrix and mix gains through the real main window against the
+// emulator.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/Widgets.h"
+#include "tests/channels/channel_rig.h"
+
+namespace {
+
+using chtest::Frame;
+
+std::size_t routeAt(int ch) { return emu::block::recordOffset(ch) + emu::block::out::kRoute; }
+std::size_t mixAt(int ch, int input) {
+  return emu::block::recordOffset(ch) + emu::block::out::kMix + 2 * static_cast<std::size_t>(input);
+}
+
+class Matrix : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    rig = new chtest::Rig;
+    ASSERT_TRUE(rig->connect());
+    rig->showPage("Matrix");
+  }
+  static void TearDownTestSuite() {
+    delete rig;
+    rig = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(rig);
+    ASSERT_TRUE(rig->settle());
+    rig->clear();
+  }
+  platform::BmpButton* route(char input, int out) {
+    return rig->find<platform::BmpButton>(QStringLiteral("rzb%1MatrixOut%2").arg(input).arg(out));
+  }
+  platform::UpDown* updown(char input, int out) {
+    return rig->find<platform::UpDown>(QStringLiteral("udMixGain%1Out%2").arg(input).arg(out));
+  }
+  QLineEdit* edit(char input, int out) {
+    return rig->find<QLineEdit>(QStringLiteral("cvd%1MatrixOut%2").arg(input).arg(out));
+  }
+  // A press on the up-down's upper or lower arrow.
+  void arrow(platform::UpDown* ud, bool up) {
+    QTest::mouseClick(ud, Qt::LeftButton, {}, QPoint(ud->width() / 2, up ? 3 : ud->height() - 3));
+  }
+  static chtest::Rig* rig;
+};
+chtest::Rig* Matrix::rig = nullptr;
+
+TEST_F(Matrix, RouteButtonsSendTheMaskOfTheOneOutput) {
+  TfmMain& m = rig->m();
+  // Out1..Out3 linked: routing stays per output.
+  m.SetChannelLink(2, 0x07);
+  m.SetChannelLink(3, 0);
+  m.SetChannelLink(4, 0);
+  ASSERT_TRUE(rig->settle());
+  rig->clear();
+  ASSERT_TRUE(route('A', 1)->isDown());  // Out1 fed by InA at start
+  for (char input : {'A', 'B', 'A'}) {
+    QTest::mouseClick(route(input, 1), Qt::LeftButton);
+    ASSERT_TRUE(rig->settle());
+  }
+  EXPECT_EQ(rig->frames(), (std::vector<Frame>{{MCS_MATRIX, {2, 0}}, {MCS_MATRIX, {2, 2}}, {MCS_MATRIX, {2, 3}}}));
+  EXPECT_EQ(m.FModel->RouteMask(2), 3);
+  EXPECT_EQ(rig->em.device().param16(routeAt(2)), 3);
+  // The other members keep their own routing, on screen too.
+  EXPECT_EQ(m.FModel->RouteMask(3), 2);
+  EXPECT_EQ(m.FModel->RouteMask(4), 1);
+  EXPECT_EQ(rig->em.device().param16(routeAt(3)), 2);
+  EXPECT_EQ(rig->em.device().param16(routeAt(4)), 1);
+  EXPECT_FALSE(route('A', 2)->isDown());
+  EXPECT_TRUE(route('B', 2)->isDown());
+  // Both released: mask 0.
+  rig->clear();
+  QTest::mouseClick(route('A', 1), Qt::LeftButton);
+  QTest::mouseClick(route('B', 1), Qt::LeftButton);
+  ASSERT_TRUE(rig->settle());
+  EXPECT_EQ(rig->frames().back(), (Frame{MCS_MATRIX, {2, 0}}));
+  EXPECT_EQ(rig->em.device().param16(routeAt(2)), 0);
+  for (int ch = 2; ch < 8; ++ch) m.SetChannelLink(ch, 1u << (ch - 2));
+}
+
+TEST_F(Matrix, ArrowsStepTheMixGainOfTheOneOutput) {
+  TfmMain& m = rig->m();
+  m.SetChannelLink(4, 0x1C);  // Out3..Out5 linked
+  m.SetChannelLink(5, 0);
+  m.SetChannelLink(6, 0);
+  updown('B', 3)->setPosition(-200);
+  ASSERT_TRUE(rig->settle());
+  EXPECT_EQ(edit('B', 3)->text(), "-20.0dB");
+  rig->clear();
+  arrow(updown('B', 3), false);
+  ASSERT_TRUE(rig->settle());
+  EXPECT_EQ(updown('B', 3)->position(), -201);
+  EXPECT_EQ(edit('B', 3)->text(), "-20.5dB");
+  EXPECT_EQ(rig->frames(), (std::vector<Frame>{{MCS_MIX, {4, 1, 79, 0}}}));
+  EXPECT_EQ(m.FModel->MixGain(4, 1), 79);
+  EXPECT_EQ(rig->em.device().param16(mixAt(4, 1)), 79);
+  // Linked outputs untouched.
+  for (int ch : {5, 6}) {
+    EXPECT_EQ(m.FModel->MixGain(ch, 1), 280);
+    EXPECT_EQ(rig->em.device().param16(mixAt(ch, 1)), 280);
+  }
+  EXPECT_EQ(updown('B', 4)->position(), 0);
+  // The ends: nothing moves, nothing is sent.
+  updown('A', 6)->setPosition(0);
+  updown('B', 6)->setPosition(-280);
+  ASSERT_TRUE(rig->settle());
+  rig->clear();
+  arrow(updown('A', 6), true);
+  arrow(updown('B', 6), false);
+  ASSERT_TRUE(rig->settle());
+  EXPECT_TRUE(rig->frames().empty());
+  EXPECT_EQ(updown('A', 6)->position(), 0);
+  EXPECT_EQ(updown('B', 6)->position(), -280);
+  EXPECT_EQ(edit('B', 6)->text(), "-60.0dB");
+  // While the model is written the up-down writes its text only.
+  m.FUpdating = 1;
+  updown('A', 2)->setPosition(-100);
+  m.FUpdating = 0;
+  ASSERT_TRUE(rig->settle());
+  EXPECT_TRUE(rig->frames().empty());
+  EXPECT_EQ(edit('A', 2)->text(), "-10.0dB");
+  EXPECT_EQ(m.FModel->MixGain(3, 0), 280);
+  for (int ch = 2; ch < 8; ++ch) m.SetChannelLink(ch, 1u << (ch - 2));
+}
+
+TEST_F(Matrix, TypedMixGainTable) {
+  struct Row {
+    char input;
+    int out;
+    int start;
+    const char* text;
+    bool enter;
+    const char* shown;
+    int position;
+    int frames;
+  } rows[] = {
+      {'A', 1, -10, "3", true, "+0.0dB", 0, 1},
+      {'A', 1, 0, "3", true, "+0.0dB", 0, 0},
+      {'B', 2, 0, "-20.7", false, "-20.5dB", -201, 1},
+      {'B', 2, 0, "-25.3", true, "-25.0dB", -210, 1},
+      {'A', 3, 0, "-75", true, "-60.0dB", -280, 1},
+      {'A', 3, -201, "-20.5", true, "-20.5dB", -201, 0},
+      {'A', 4, -50, "-3.", true, "-5.0dB", -50, 0},
+      {'A', 4, -50, "-25.x", false, "-5.0dB", -50, 0},
+      // No digit in the number: invalid, not 0 dB.
+      {'B', 5, -280, "+", true, "-60.0dB", -280, 0},
+      {'B', 5, -280, " ", false, "-60.0dB", -280, 0},
+      {'B', 5, -280, "++5", true, "-60.0dB", -280, 0},
+      {'B', 6, 0, "-99999999999999999999", true, "-60.0dB", -280, 1},
+  };
+  TfmMain& m = rig->m();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(1, r.input) + std::to_string(r.out) + " \"" + r.text + "\"");
+    auto* ud = updown(r.input, r.out);
+    auto* e = edit(r.input, r.out);
+    ud->setPosition(r.start);
+    ASSERT_TRUE(rig->settle());
+    rig->clear();
+    rig->type(e, r.text);
+    if (r.enter) {
+      QTest::keyClick(e, Qt::Key_Return);
+    } else {
+      rig->leave(e);
+    }
+    ASSERT_TRUE(rig->settle());
+    EXPECT_EQ(e->text(), r.shown);
+    EXPECT_EQ(ud->position(), r.position);
+    const int ch = r.out + 1, input = r.input - 'A';
+    EXPECT_EQ(static_cast<int>(rig->frames(MCS_MIX).size()), r.frames);
+    EXPECT_EQ(m.FModel->MixGain(ch, input), r.position + 280);
+    EXPECT_EQ(rig->em.device().param16(mixAt(ch, input)), r.position + 280);
+    if (r.frames == 0) {
+      EXPECT_EQ(e->cursorPosition(), e->text().size());
+    }
+    if (r.enter) {
+      rig->leave(e);
+      ASSERT_TRUE(rig->settle());
+      EXPECT_EQ(static_cast<int>(rig->frames(MCS_MIX).size()), r.frames);
+    }
+  }
+  // Typing 3 at -1 dB sends code 280 (bytes 0x18, 0x01).
+  updown('A', 1)->setPosition(-10);
+  ASSERT_TRUE(rig->settle());
+  rig->clear();
+  rig->type(edit('A', 1), "3");
+  QTest::keyClick(edit('A', 1), Qt::Key_Return);
+  ASSERT_TRUE(rig->settle());
+  EXPECT_EQ(rig->frames(), (std::vector<Frame>{{MCS_MIX, {2, 0, 0x18, 0x01}}}));
+}
+
+TEST_F(Matrix, OverviewLabelsLeadToTheirPages) {
+  auto* limit = rig->find<platform::BmpButton>("rzbMenuLimit");
+  auto* matrix = rig->find<platform::BmpButton>("rzbMenuMatrix");
+  auto* inB = rig->find<platform::BmpButton>("rzbMenuInB");
+  for (int out : {4, 1}) {
+    matrix->setDown(true);
+    QTest::mouseClick(rig->find<QLabel>(QStringLiteral("lbMatrixPhaseOut%1").arg(out)), Qt::LeftButton);
+    EXPECT_TRUE(limit->isDown()) << out;
+    EXPECT_FALSE(matrix->isDown()) << out;
+  }
+  matrix->setDown(true);
+  QTest::mouseClick(rig->find<QLabel>("lbMatrixDeqInB"), Qt::LeftButton);
+  EXPECT_TRUE(inB->isDown());
+  EXPECT_FALSE(matrix->isDown());
+  ASSERT_TRUE(rig->settle());
+  EXPECT_TRUE(rig->frames().empty());
+}
+
+}  // namespace
