@@ -34,7 +34,7 @@ int CopyDemand(int sourceTaps, int targetTaps, int groupSize) {
 
 void CopyFirRow(const float* source, int count, float* target) {
   const int n = std::clamp(count, 0, 2048);
-  if (n > 0 && source != target) std::memmove(target, source, sizeof(float) * static_cast<std::size_t>(n));
+  if (n > 0) std::memcpy(target, source, sizeof(float) * static_cast<std::size_t>(n));
 }
 
 Leaders AloneLeaders() {

@@ -30,7 +30,7 @@ std::vector<int> ChannelsOf(int ch, std::uint16_t mask);
 int CopyDemand(int sourceTaps, int targetTaps, int groupSize);
 
 // The first `count` coefficients of a row (count clamped to 0..2048) onto
-// another; the rest of the target row stays.
+// another row (never the same one); the rest of the target row stays.
 void CopyFirRow(const float* source, int count, float* target);
 
 // The link dialog's grid: for every channel the channel it follows (itself

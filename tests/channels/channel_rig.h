@@ -20,6 +20,7 @@
 #include "device/LUnitControl.h"
 #include "device/LinkCore.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FNetWorkScan.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/Forms.h"
 #include "platform/Endpoints.h"
@@ -68,18 +69,22 @@ inline std::size_t linkAt(int ch) {
 class Rig {
  public:
   // Over TCP on 127.0.0.1; `setup` shapes the device before the editor
-  // starts.
-  explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}) {
+  // starts. Offline: no device to find (address 0.0.0.0, no serial port);
+  // offline() then takes the scan dialog's Demo.
+  explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}, bool online = true) {
     saved_ = platform::timings();
     auto& e = platform::endpoints();
-    EXPECT_TRUE(em.startTcp(0)) << em.error();
+    if (online) {
+      EXPECT_TRUE(em.startTcp(0)) << em.error();
+    }
     if (setup) em.device().withState(setup);
-    e.deviceAddress = "127.0.0.1";
+    e.deviceAddress = online ? "127.0.0.1" : "0.0.0.0";
     e.tcpPort = em.tcpPort();
     e.serialPorts = [] { return std::vector<std::string>{}; };
     e.hidBackend = std::make_shared<NoHid>();
     auto& t = platform::timings();
     t.startConnectMs = 10;
+    t.scanStepMs = 10;
     t.levelPollMs = 60000;
     t.keepAliveIdleMs = 600000;
     forms = std::make_unique<AppForms>();
@@ -115,6 +120,18 @@ class Rig {
     }
     activate();
     return true;
+  }
+  // The scan finds nothing; Demo closes it: the window works offline.
+  bool offline() {
+    TfmNetwork* scan = forms->fmNetwork;
+    if (!qtpump::pumpUntil([scan] { return scan->isVisible() && scan->btnExit->isEnabled(); }, 15000)) {
+      ADD_FAILURE() << "no scan dialog";
+      return false;
+    }
+    scan->btnExit->click();
+    if (!qtpump::pumpUntil([scan] { return !scan->isVisible(); }, 5000)) return false;
+    activate();
+    return !m().FDeviceOnline;
   }
   // The main window active, so that the focus moves between its controls.
   void activate() {

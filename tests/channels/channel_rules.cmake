@@ -7,7 +7,7 @@ dsp_add_test(test_channel_rules
   LABELS channels)
 
 # The channel pages through the real window set against the emulator.
-foreach(t strips delay matrix)
+foreach(t strips delay matrix links)
   dsp_add_test(test_channel_${t}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_channel_${t}.cpp
     LIBS dsp_editor_all dsp_emulator

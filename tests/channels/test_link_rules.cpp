@@ -33,7 +33,6 @@ TEST(LinkRules, CopyFirRowCopiesTheCountOnly) {
   EXPECT_EQ(dst[3], 7.0f);
   links::CopyFirRow(src.data(), 5000, dst.data());  // never more than a row
   EXPECT_EQ(dst[2047], 1.0f);
-  links::CopyFirRow(dst.data(), 2048, dst.data());  // onto itself: nothing
 }
 
 TEST(LinkRules, GridTapTotalCountsTheMastersTaps) {
