@@ -57,6 +57,14 @@ void onLabelClick(QObject* label, std::function<void(QObject*)> click);
 // the text.
 void sendEndKey(QObject* edit);
 
+// A gain typed into an edit on the scale up to `upperDb`, against the
+// position its target holds: a changed entry sets the target (whose own
+// handler stores, sends and brings the mirrors in line) and the edit shows
+// the target's text; an invalid or unchanged entry brings the shown text
+// back and puts the caret after it.
+void typedGain(QObject* edit, int upperDb, const std::function<int()>& position,
+               const std::function<void(int)>& setPosition);
+
 // Gives the pages' handlers their controls' events (one per file).
 void WireStrips(TfmMain& m);
 void WireDelay(TfmMain& m);

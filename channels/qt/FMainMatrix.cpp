@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "channels/TypedEntry.h"
 #include "channels/qt/ChannelPages.h"
 #include "device/Encodings.h"
 #include "device/LUnitControl.h"
@@ -37,14 +36,8 @@ void mixEntry(TfmMain& m, int ch, QObject* sender) {
   if (!e || ch < 2 || ch > 7) return;
   auto* target = chpages::find<UpDown>(m, QStringLiteral("udMixGain") + rowLetter(e) + outputLiteral(ch));
   if (!target) return;
-  const entry::Result r = entry::TypedGain(e->text().toStdString(), kMixUpperDb, target->position());
-  if (r.outcome == entry::Outcome::Changed) {
-    target->setPosition(r.position);
-    e->setText(mixText(target->position()));
-    return;
-  }
-  e->setText(mixText(target->position()));
-  chpages::sendEndKey(e);
+  chpages::typedGain(
+      e, kMixUpperDb, [target] { return target->position(); }, [target](int p) { target->setPosition(p); });
 }
 
 }  // namespace

@@ -71,21 +71,14 @@ void muteClick(TfmMain& m, QObject* sender, int n, const char* mirrorBase) {
   m.FModel->SetMute(n, b->isDown() ? 1 : 0);
 }
 
-// A gain typed into an edit sets the edit's slider, whose handler stores,
-// sends and brings the mirrors in line.
+// A gain typed into an edit sets the edit's slider.
 void gainEntry(TfmMain& m, QObject* sender, const char* sliderBase) {
   auto* e = qobject_cast<QLineEdit*>(sender);
   if (!e) return;
   auto* target = chpages::find<QSlider>(m, sliderBase, tagOf(e));
   if (!target) return;
-  const entry::Result r = entry::TypedGain(e->text().toStdString(), kGainUpperDb, target->value());
-  if (r.outcome == entry::Outcome::Changed) {
-    target->setValue(r.position);
-    e->setText(gainText(target->value()));
-    return;
-  }
-  e->setText(gainText(target->value()));
-  chpages::sendEndKey(e);
+  chpages::typedGain(
+      e, kGainUpperDb, [target] { return target->value(); }, [target](int p) { target->setValue(p); });
 }
 
 }  // namespace
@@ -117,6 +110,16 @@ void TfmMain::cvdGainBackupInAExit(QObject* sender) { gainEntry(*this, sender, "
 
 void TfmMain::cvdGainBackupInAKeyDown(QObject* sender, int key) {
   if (key == 13) gainEntry(*this, sender, "isGainBackup");
+}
+
+void chpages::typedGain(QObject* edit, int upperDb, const std::function<int()>& position,
+                        const std::function<void(int)>& setPosition) {
+  auto* e = qobject_cast<QLineEdit*>(edit);
+  if (!e) return;
+  const entry::Result r = entry::TypedGain(e->text().toStdString(), upperDb, position());
+  if (r.outcome == entry::Outcome::Changed) setPosition(r.position);
+  e->setText(gainText(position()));
+  if (r.outcome != entry::Outcome::Changed) sendEndKey(e);
 }
 
 // ---- link group sync of the strips ------------------------------------------

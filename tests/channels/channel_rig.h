@@ -189,6 +189,26 @@ class Rig {
     e->selectAll();
     QTest::keyClicks(e, text);
   }
+  // Types `text` (null: nothing, the edit only gets the focus) into an
+  // edit, then presses Enter or leaves it; true once everything sent is
+  // answered.
+  bool enter(QLineEdit* e, const char* text, bool pressEnter) {
+    if (text)
+      type(e, text);
+    else
+      e->setFocus(Qt::MouseFocusReason);
+    if (pressEnter)
+      QTest::keyClick(e, Qt::Key_Return);
+    else
+      leave(e);
+    return settle();
+  }
+  // Waits until everything sent is answered, then forgets the frames.
+  bool fresh() {
+    const bool ok = settle();
+    clear();
+    return ok;
+  }
   // Leaves an edit for another control.
   void leave(QLineEdit* e) {
     if (QWidget* other = m().Find<QWidget>("rzbMenuLink")) other->setFocus(Qt::TabFocusReason);
@@ -203,6 +223,23 @@ class Rig {
 
  private:
   platform::Timings saved_;
+};
+
+// A suite whose tests share one connected window set, with the page pair
+// `page` in front (none when empty).
+template <const char* page>
+class SharedRig : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    rig = new Rig;
+    ASSERT_TRUE(rig->connect());
+    if (page[0]) rig->showPage(page);
+  }
+  static void TearDownTestSuite() {
+    delete rig;
+    rig = nullptr;
+  }
+  static inline Rig* rig = nullptr;
 };
 
 }  // namespace chtest

@@ -19,41 +19,29 @@ using chtest::Frame;
 QString sfx(int ch) { return platform::channelSuffix(ch); }
 QString text(int samples, int unit) { return QString::fromStdString(DelayText(samples, unit)); }
 
-class Delay : public ::testing::Test {
+constexpr char kDelayPage[] = "Delay";
+
+class Delay : public chtest::SharedRig<kDelayPage> {
  protected:
-  static void SetUpTestSuite() {
-    rig = new chtest::Rig;
-    ASSERT_TRUE(rig->connect());
-    rig->showPage("Delay");
-  }
-  static void TearDownTestSuite() {
-    delete rig;
-    rig = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(rig);
     TfmMain& m = rig->m();
     for (int ch = 0; ch < 8; ++ch) m.SetChannelLink(ch, ch < 2 ? 1u << ch : 1u << (ch - 2));
     QTest::mouseClick(rig->find<platform::BmpButton>("rzbUnit0"), Qt::LeftButton);
     for (int ch = 0; ch < 8; ++ch) slider(ch)->setValue(0);
-    ASSERT_TRUE(rig->settle());
-    rig->clear();
+    ASSERT_TRUE(rig->fresh());
   }
   QSlider* slider(int ch) { return rig->find<QSlider>("isDelay" + sfx(ch)); }
   QLineEdit* edit(int ch) { return rig->find<QLineEdit>("cvdDelay" + sfx(ch)); }
   QWidget* image(int ch) { return rig->find<QWidget>("imDelay" + sfx(ch)); }
   QLabel* line(int ch) { return rig->find<QLabel>("lbDelayLine" + sfx(ch)); }
   QLabel* time(int ch) { return rig->find<QLabel>("lbFftDelayTime" + sfx(ch)); }
-
-  static chtest::Rig* rig;
 };
-chtest::Rig* Delay::rig = nullptr;
 
 TEST_F(Delay, UnitSwitchRewritesEveryTextAndSendsTheUnitOnce) {
   TfmMain& m = rig->m();
   for (int ch = 0; ch < 8; ++ch) slider(ch)->setValue(48 + 1000 * ch);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   for (int unit : {2, 1, 0}) {
     QTest::mouseClick(rig->find<platform::BmpButton>(QStringLiteral("rzbUnit%1").arg(unit)), Qt::LeftButton);
     ASSERT_TRUE(rig->settle());
@@ -114,19 +102,8 @@ TEST_F(Delay, TypedDelayTable) {
     auto* s = slider(3);
     auto* e = edit(3);
     s->setValue(r.start);
-    ASSERT_TRUE(rig->settle());
-    rig->clear();
-    if (r.text) {
-      rig->type(e, r.text);
-    } else {
-      e->setFocus(Qt::MouseFocusReason);
-    }
-    if (r.enter) {
-      QTest::keyClick(e, Qt::Key_Return);
-    } else {
-      rig->leave(e);
-    }
-    ASSERT_TRUE(rig->settle());
+    ASSERT_TRUE(rig->fresh());
+    ASSERT_TRUE(rig->enter(e, r.text, r.enter));
     EXPECT_EQ(e->text(), text(r.samples, r.unit));
     EXPECT_EQ(s->value(), r.samples);
     EXPECT_EQ(m.FModel->GetDelay(3), r.samples);
@@ -188,8 +165,7 @@ TEST_F(Delay, MouseDragOnTheLineMatchesTheGeometry) {
   EXPECT_EQ(image(1)->x(), 40);
   // A press 15 pixels off the hot spot starts no drag: moving only shows the
   // cursor.
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   const QPoint off(image(2)->x() - 25 + 15, line(2)->height() / 2);
   QTest::mousePress(line(2), Qt::LeftButton, {}, off);
   QTest::mouseMove(line(2), QPoint(300, off.y()));
@@ -207,8 +183,7 @@ TEST_F(Delay, ALinkedPairFollowsADrag) {
   TfmMain& m = rig->m();
   m.SetChannelLink(0, 0x03);
   m.SetChannelLink(1, 0);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   QLabel* l = line(0);
   QTest::mousePress(l, Qt::LeftButton, {}, QPoint(image(0)->x() - 25, l->height() / 2));
   QTest::mouseMove(l, QPoint(300, 20));
@@ -233,8 +208,7 @@ TEST_F(Delay, ALinkedPairFollowsADrag) {
 // A line too narrow to map a position on ignores a drag.
 TEST_F(Delay, ANarrowLineIgnoresTheDrag) {
   slider(7)->setValue(1000);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   QLabel* l = line(7);
   const QSize design = l->size();
   for (int w : {90, 60}) {
@@ -257,8 +231,7 @@ TEST_F(Delay, FocusGuardUndoesTheFocusingClick) {
   TfmMain& m = rig->m();
   auto* s = slider(4);
   s->setValue(960);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   rig->find<QWidget>("rzbMenuLink")->setFocus(Qt::TabFocusReason);
   ASSERT_FALSE(s->hasFocus());
   // A click on the track below the handle (a page down).

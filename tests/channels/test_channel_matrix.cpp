@@ -15,21 +15,13 @@ std::size_t mixAt(int ch, int input) {
   return emu::block::recordOffset(ch) + emu::block::out::kMix + 2 * static_cast<std::size_t>(input);
 }
 
-class Matrix : public ::testing::Test {
+constexpr char kMatrixPage[] = "Matrix";
+
+class Matrix : public chtest::SharedRig<kMatrixPage> {
  protected:
-  static void SetUpTestSuite() {
-    rig = new chtest::Rig;
-    ASSERT_TRUE(rig->connect());
-    rig->showPage("Matrix");
-  }
-  static void TearDownTestSuite() {
-    delete rig;
-    rig = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(rig);
-    ASSERT_TRUE(rig->settle());
-    rig->clear();
+    ASSERT_TRUE(rig->fresh());
   }
   platform::BmpButton* route(char input, int out) {
     return rig->find<platform::BmpButton>(QStringLiteral("rzb%1MatrixOut%2").arg(input).arg(out));
@@ -44,9 +36,7 @@ class Matrix : public ::testing::Test {
   void arrow(platform::UpDown* ud, bool up) {
     QTest::mouseClick(ud, Qt::LeftButton, {}, QPoint(ud->width() / 2, up ? 3 : ud->height() - 3));
   }
-  static chtest::Rig* rig;
 };
-chtest::Rig* Matrix::rig = nullptr;
 
 TEST_F(Matrix, RouteButtonsSendTheMaskOfTheOneOutput) {
   TfmMain& m = rig->m();
@@ -54,8 +44,7 @@ TEST_F(Matrix, RouteButtonsSendTheMaskOfTheOneOutput) {
   m.SetChannelLink(2, 0x07);
   m.SetChannelLink(3, 0);
   m.SetChannelLink(4, 0);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   ASSERT_TRUE(route('A', 1)->isDown());  // Out1 fed by InA at start
   for (char input : {'A', 'B', 'A'}) {
     QTest::mouseClick(route(input, 1), Qt::LeftButton);
@@ -106,8 +95,7 @@ TEST_F(Matrix, ArrowsStepTheMixGainOfTheOneOutput) {
   // The ends: nothing moves, nothing is sent.
   updown('A', 6)->setPosition(0);
   updown('B', 6)->setPosition(-280);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   arrow(updown('A', 6), true);
   arrow(updown('B', 6), false);
   ASSERT_TRUE(rig->settle());
@@ -157,15 +145,8 @@ TEST_F(Matrix, TypedMixGainTable) {
     auto* ud = updown(r.input, r.out);
     auto* e = edit(r.input, r.out);
     ud->setPosition(r.start);
-    ASSERT_TRUE(rig->settle());
-    rig->clear();
-    rig->type(e, r.text);
-    if (r.enter) {
-      QTest::keyClick(e, Qt::Key_Return);
-    } else {
-      rig->leave(e);
-    }
-    ASSERT_TRUE(rig->settle());
+    ASSERT_TRUE(rig->fresh());
+    ASSERT_TRUE(rig->enter(e, r.text, r.enter));
     EXPECT_EQ(e->text(), r.shown);
     EXPECT_EQ(ud->position(), r.position);
     const int ch = r.out + 1, input = r.input - 'A';
@@ -183,8 +164,7 @@ TEST_F(Matrix, TypedMixGainTable) {
   }
   // Typing 3 at -1 dB sends code 280 (bytes 0x18, 0x01).
   updown('A', 1)->setPosition(-10);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   rig->type(edit('A', 1), "3");
   QTest::keyClick(edit('A', 1), Qt::Key_Return);
   ASSERT_TRUE(rig->settle());

@@ -11,16 +11,10 @@ namespace {
 using chtest::Frame;
 using chtest::gainAt;
 
-class Strips : public ::testing::Test {
+constexpr char kGainPage[] = "";
+
+class Strips : public chtest::SharedRig<kGainPage> {
  protected:
-  static void SetUpTestSuite() {
-    rig = new chtest::Rig;
-    ASSERT_TRUE(rig->connect());
-  }
-  static void TearDownTestSuite() {
-    delete rig;
-    rig = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(rig);
     // Every channel alone again, at 0 dB, unmuted, normal polarity.
@@ -33,12 +27,9 @@ class Strips : public ::testing::Test {
       for (const char* b : {"rzbMute", "rzbMuteBackup", "rzbPhase", "rzbPhaseBackup"})
         rig->find<platform::BmpButton>(b + platform::channelSuffix(ch))->setDown(false);
     }
-    ASSERT_TRUE(rig->settle());
-    rig->clear();
+    ASSERT_TRUE(rig->fresh());
   }
-  static chtest::Rig* rig;
 };
-chtest::Rig* Strips::rig = nullptr;
 
 QString sfx(int ch) { return platform::channelSuffix(ch); }
 
@@ -48,8 +39,7 @@ TEST_F(Strips, GainOnALinkedGroupSendsOneFrameAndEveryMirrorFollows) {
   m.SetChannelLink(2, 0x07);
   m.SetChannelLink(3, 0);
   m.SetChannelLink(4, 0);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
 
   rig->find<QSlider>("isGainBackupOut2")->setValue(-201);
   ASSERT_TRUE(rig->settle());
@@ -116,8 +106,7 @@ TEST_F(Strips, MuteActsOnTheSelectedChannelAlone) {
   // InA and InB linked; the InB page shows InA's strip captioned InB.
   m.SetChannelLink(0, 0x03);
   m.SetChannelLink(1, 0);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   m.FCurrentPage = 1;
   QTest::mouseClick(rig->find<platform::BmpButton>("rzbMuteInA"), Qt::LeftButton);
   ASSERT_TRUE(rig->settle());
@@ -131,8 +120,7 @@ TEST_F(Strips, MuteActsOnTheSelectedChannelAlone) {
   m.SetChannelLink(4, 0x1C);
   m.SetChannelLink(5, 0);
   m.SetChannelLink(6, 0);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   QTest::mouseClick(rig->find<platform::BmpButton>("rzbMuteBackupOut3"), Qt::LeftButton);
   ASSERT_TRUE(rig->settle());
   EXPECT_EQ(rig->frames(), (std::vector<Frame>{{MCS_MUTE, {4, 1}}}));
@@ -157,8 +145,7 @@ TEST_F(Strips, PolarityFollowsTheGroupOnBothPages) {
   m.SetChannelLink(2, 0x07);
   m.SetChannelLink(3, 0);
   m.SetChannelLink(4, 0);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   QTest::mouseClick(rig->find<platform::BmpButton>("rzbPhaseOut1"), Qt::LeftButton);
   ASSERT_TRUE(rig->settle());
   EXPECT_EQ(rig->frames(), (std::vector<Frame>{{MCS_POLARITY, {2, 1}}}));
@@ -187,8 +174,7 @@ TEST_F(Strips, AChannelNoMaskNamesEditsItselfOnly) {
   TfmMain& m = rig->m();
   m.SetChannelLink(2, 0x01);
   m.SetChannelLink(3, 0);
-  ASSERT_TRUE(rig->settle());
-  rig->clear();
+  ASSERT_TRUE(rig->fresh());
   EXPECT_EQ(m.LinkGroupMask(3), 0x02);
   rig->find<QSlider>("isGainOut2")->setValue(-50);
   ASSERT_TRUE(rig->settle());
@@ -244,15 +230,8 @@ TEST_F(Strips, TypedGainTable) {
     const QString slider = QString(r.edit).replace("cvd", "is");
     auto* s = rig->find<QSlider>(slider);
     s->setValue(r.start);
-    ASSERT_TRUE(rig->settle());
-    rig->clear();
-    rig->type(e, r.text);
-    if (r.enter) {
-      QTest::keyClick(e, Qt::Key_Return);
-    } else {
-      rig->leave(e);
-    }
-    ASSERT_TRUE(rig->settle());
+    ASSERT_TRUE(rig->fresh());
+    ASSERT_TRUE(rig->enter(e, r.text, r.enter));
     EXPECT_EQ(e->text(), r.shown);
     EXPECT_EQ(s->value(), r.position);
     EXPECT_EQ(static_cast<int>(rig->frames(MCS_GAIN).size()), r.frames);
