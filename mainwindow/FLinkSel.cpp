@@ -161,6 +161,10 @@ void TfmLinkSel::ShowLinks(int channel, int mask) {
   }
 }
 
+void TfmLinkSel::ShowLinks(int channel) {
+  if (host_.linkMask) ShowLinks(channel, host_.linkMask(channel));
+}
+
 void TfmLinkSel::CountFirTaps() {
   std::array<int, links::kChannels> taps{};
   links::Leaders masters{};

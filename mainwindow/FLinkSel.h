@@ -42,8 +42,10 @@ class TfmLinkSel : public forms::ShownCentred<QDialog> {
 
   void FormShow() override;
   // Puts the rows the mask names into the channel's column (and a channel
-  // that no mask names on its own diagonal).
+  // that no mask names on its own diagonal); the one-argument form takes
+  // the channel's stored mask (writing the model onto the window calls it).
   void ShowLinks(int channel, int mask);
+  void ShowLinks(int channel);
   void CountFirTaps();
   void UpdateMainOverlays();
   void UpdateMainCaptions();

@@ -32,27 +32,12 @@ T* find(TfmMain& m, const QString& base, int ch) {
   return find<T>(m, base + platform::channelSuffix(ch));
 }
 
-// Sets the window's FUpdating for its lifetime and restores the value it had.
-class Updating {
- public:
-  explicit Updating(TfmMain& m) : m_(m), saved_(m.FUpdating) { m_.FUpdating = 1; }
-  ~Updating() { m_.FUpdating = saved_; }
-  Updating(const Updating&) = delete;
-  Updating& operator=(const Updating&) = delete;
-
- private:
-  TfmMain& m_;
-  std::uint8_t saved_;
-};
-
 // Calls `f(target, event)` for every event the target receives, before the
 // target handles it; the event goes on to the target.
 void onEvents(QObject* target, std::function<void(QObject*, QEvent*)> f);
 // An edit's leaving (focus lost) and its key presses (key code).
 void onEditEvents(QObject* edit, std::function<void(QObject*)> exit,
                   std::function<void(QObject*, int)> keyDown);
-// A label's click (a left press and release over it).
-void onLabelClick(QObject* label, std::function<void(QObject*)> click);
 // Sends the edit a press and a release of the End key: the caret goes after
 // the text.
 void sendEndKey(QObject* edit);

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 #include "channels/qt/ChannelPages.h"
 #include "platform/Application.h"
@@ -60,16 +59,6 @@ void onEditEvents(QObject* edit, std::function<void(QObject*)> exit,
       const int code = (key == Qt::Key_Return || key == Qt::Key_Enter) ? 13 : key;
       platform::guarded([&] { keyDown(o, code); });
     }
-  });
-}
-
-void onLabelClick(QObject* label, std::function<void(QObject*)> click) {
-  onEvents(label, [click = std::move(click)](QObject* o, QEvent* e) {
-    if (e->type() != QEvent::MouseButtonRelease) return;
-    auto* me = static_cast<QMouseEvent*>(e);
-    auto* w = qobject_cast<QWidget*>(o);
-    if (me->button() != Qt::LeftButton || !w || !w->rect().contains(me->position().toPoint())) return;
-    platform::guarded([&] { click(o); });
   });
 }
 

@@ -45,8 +45,8 @@ void TfmMain::isDelayInAChange(QObject* sender) {
   auto* s = qobject_cast<QSlider*>(sender);
   if (!s) return;
   const int n = tagOf(s);
-  // A slider that got the focus less than 100 ms ago goes back to the stored
-  // delay (the click that focused it moved it by a page).
+  // A slider that got the focus less than 100 ms ago (tmSlider runs) goes
+  // back to the stored delay: the click that focused it moved it by a page.
   if (auto* guard = chpages::find<QTimer>(*this, "tmSlider"); guard && guard->isActive()) {
     const QSignalBlocker quiet(s);
     s->setValue(FModel->GetDelay(n));
@@ -116,15 +116,6 @@ void TfmMain::lbDelayLineInAMouseMove(QObject* sender, int x, int y) {
 
 void TfmMain::lbDelayLineInAMouseUp(QObject*, int, int) { FDelayDragging = 0; }
 
-void TfmMain::isDelayInAEnter(QObject* sender) {
-  if (!qobject_cast<QSlider*>(sender)) return;
-  if (auto* t = chpages::find<QTimer>(*this, "tmSlider"); t && !t->isActive()) t->start();
-}
-
-void TfmMain::tmSliderTimer() {
-  if (auto* t = chpages::find<QTimer>(*this, "tmSlider")) t->stop();
-}
-
 void TfmMain::DrawDelayLine(int ch) {
   auto* image = chpages::find<QWidget>(*this, "imDelay", ch);
   auto* line = chpages::find<QLabel>(*this, "lbDelayLine", ch);
@@ -139,7 +130,7 @@ void TfmMain::RedrawDelayLines() {
 }
 
 void TfmMain::SyncLinkedDelay(int ch, int samples, int imageLeft) {
-  chpages::Updating updating(*this);
+  UpdatingScope updating(*this, 1);
   const QString text = delayText(samples, FModel->DelayUnit());
   const QString line = dashes(delays::DelayDashCount(imageLeft));
   for (int m : links::ChannelsOf(ch, LinkGroupMask(ch))) {
@@ -160,12 +151,8 @@ void TfmMain::SyncLinkedDelay(int ch, int samples, int imageLeft) {
 
 void chpages::WireDelay(TfmMain& m) {
   for (int ch = 0; ch < 8; ++ch) {
-    if (auto* s = find<QSlider>(m, "isDelay", ch)) {
+    if (auto* s = find<QSlider>(m, "isDelay", ch))
       QObject::connect(s, &QSlider::valueChanged, &m, [&m, s] { m.isDelayInAChange(s); });
-      onEvents(s, [&m](QObject* o, QEvent* e) {
-        if (e->type() == QEvent::FocusIn) m.isDelayInAEnter(o);
-      });
-    }
     onEditEvents(
         find<QLineEdit>(m, "cvdDelay", ch), [&m](QObject* e) { m.cvdDelayInAExit(e); },
         [&m](QObject* e, int key) { m.cvdDelayInBKeyDown(e, key); });
@@ -188,6 +175,4 @@ void chpages::WireDelay(TfmMain& m) {
   for (int u = 0; u < 3; ++u)
     if (auto* b = find<platform::BmpButton>(m, QStringLiteral("rzbUnit%1").arg(u)))
       QObject::connect(b, &QAbstractButton::clicked, &m, [&m, b] { m.rzbUnit0Click(tagOf(b)); });
-  if (auto* t = find<QTimer>(m, "tmSlider"))
-    QObject::connect(t, &QTimer::timeout, &m, [&m] { m.tmSliderTimer(); });
 }

@@ -70,12 +70,14 @@ void chpages::WireLinkCopy(TfmMain& m) {
     host.copySettings = [&m](int a, int b, bool refresh) { return m.CopyChannelSettings(a, b, refresh); };
     host.setChannelLink = [&m](int ch, std::uint16_t mask) { m.SetChannelLink(ch, mask); };
     host.applyLinkChanges = [&m] { m.ApplyLinkChanges(); };
+    host.setMenuCaption = [&m](int master, int member) { m.SetMenuCaption(master, member); };
+    host.refreshLinkedOverlays = [&m](int ch, bool shown) { m.RefreshLinkedOverlays(ch, shown); };
     host.showError = [f](const QString& message) {
       if (f->fmInformation) f->fmInformation->ShowMessage(message);
     };
     host.showGainPage = [&m] {
       if (auto* b = find<platform::BmpButton>(m, "rzbMenuGain")) {
-        b->click();
+        m.rzbMenuInAClick(b);
         b->setDown(true);
       }
     };

@@ -26,8 +26,10 @@ QChar rowLetter(const QObject* o) { return QChar('A' + (tagOf(o) == 1 ? 1 : 0));
 // The mix gains reach the device at 0 dB and above -60 dB only.
 constexpr int kMixUpperDb = 0;
 
-// The routing lines after a change of routing or mix.
+// The routing lines after a change of routing or mix: drawn, and the paint
+// box repainted.
 void repaintMatrixLines(TfmMain& m) {
+  m.PaintMatrixLines();
   if (auto* pb = chpages::find<QWidget>(m, "pbMatrix")) pb->update();
 }
 
@@ -70,15 +72,6 @@ void TfmMain::cvdAMatrixOutKeyDown(int ch, QObject* sender, int key) {
 
 void TfmMain::cvdAMatrixOutExit(int ch, QObject* sender) { mixEntry(*this, ch, sender); }
 
-void TfmMain::lbMatrixPhaseOut1Click(QObject*) {
-  auto* limit = chpages::find<BmpButton>(*this, "rzbMenuLimit");
-  auto* matrix = chpages::find<BmpButton>(*this, "rzbMenuMatrix");
-  if (!limit || !matrix) return;
-  limit->click();
-  limit->setDown(true);
-  matrix->setDown(false);
-}
-
 void chpages::WireMatrix(TfmMain& m) {
   for (int ch = 2; ch < 8; ++ch) {
     const QString out = outputLiteral(ch);
@@ -94,23 +87,6 @@ void chpages::WireMatrix(TfmMain& m) {
           [&m, ch](QObject* e) { m.cvdAMatrixOutExit(ch, e); },
           [&m, ch](QObject* e, int key) { m.cvdAMatrixOutKeyDown(ch, e, key); });
     }
-    onLabelClick(find<QLabel>(m, "lbMatrixPhase", ch), [&m](QObject* l) { m.lbMatrixPhaseOut1Click(l); });
   }
-  for (int ch = 0; ch < 2; ++ch)
-    onLabelClick(find<QLabel>(m, "lbMatrixDeq", ch), [&m](QObject* l) { m.lbMatrixDeqInAClick(l); });
 }
 
-// The PHASE label of an input block opens the input's page, as its FIR label
-// does.
-void TfmMain::lbMatrixDeqInAClick(QObject* sender) {
-  auto* label = qobject_cast<QLabel*>(sender);
-  if (!label) return;
-  const int ch = tagOf(label);
-  if (ch < 0 || ch > 1) return;
-  auto* page = chpages::find<BmpButton>(*this, QStringLiteral("rzbMenuIn") + QChar('A' + ch));
-  auto* matrix = chpages::find<BmpButton>(*this, "rzbMenuMatrix");
-  if (!page || !matrix) return;
-  page->click();
-  page->setDown(true);
-  matrix->setDown(false);
-}

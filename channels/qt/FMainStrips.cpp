@@ -36,7 +36,7 @@ void gainChange(TfmMain& m, QObject* sender, const char* editBase, const char* o
   if (!edit || !otherEdit || !mirror) return;
   const int p = s->value();
   {
-    chpages::Updating updating(m);
+    TfmMain::UpdatingScope updating(m, 1);
     mirror->setValue(p);
   }
   const QString text = gainText(p);
@@ -125,7 +125,7 @@ void chpages::typedGain(QObject* edit, int upperDb, const std::function<int()>& 
 // ---- link group sync of the strips ------------------------------------------
 
 void TfmMain::SyncLinkedGain(int ch, int position) {
-  chpages::Updating updating(*this);
+  UpdatingScope updating(*this, 1);
   const QString text = gainText(position);
   for (int m : links::ChannelsOf(ch, LinkGroupMask(ch))) {
     auto* edit = chpages::find<QLineEdit>(*this, "cvdGain", m);
