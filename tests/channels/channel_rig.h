@@ -139,13 +139,10 @@ class Rig {
     m().raise();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&m()));
   }
-  // The page pair rzgFft<name> and rzgParam<name> in front.
+  // Shows a page through its page button rzbMenu<name> (Gain, Delay,
+  // Matrix, InA..Out6, ...).
   void showPage(const QString& name) {
-    for (const QString& part : {QStringLiteral("rzgFft"), QStringLiteral("rzgParam")})
-      if (auto* w = m().Find<QWidget>(part + name)) {
-        w->setVisible(true);
-        w->raise();
-      }
+    if (auto* b = find<QWidget>("rzbMenu" + name)) QTest::mouseClick(b, Qt::LeftButton);
   }
   // Everything sent is answered and nothing waits.
   bool settle(int ms = 5000) {
@@ -225,8 +222,8 @@ class Rig {
   platform::Timings saved_;
 };
 
-// A suite whose tests share one connected window set, with the page pair
-// `page` in front (none when empty).
+// A suite whose tests share one connected window set, with the page
+// `page` shown (the Gain page when empty).
 template <const char* page>
 class SharedRig : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 // Linking and copying through the real link selection and copy dialogs,
 // online against the emulator and offline.
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,9 +61,6 @@ class Links : public ::testing::Test {
   void start(const std::function<void(emu::DeviceState&)>& setup = {}) {
     rig = std::make_unique<chtest::Rig>(setup);
     ASSERT_TRUE(rig->connect());
-    dialog()->hide();
-    // The grid as writing the model onto the controls leaves it.
-    for (int ch = 0; ch < 8; ++ch) dialog()->ShowLinks(ch, rig->m().FModel->LinkMask(ch));
     rig->clear();
   }
   void startOffline() {
@@ -72,9 +70,15 @@ class Links : public ::testing::Test {
   TfmLinkSel* dialog() { return rig->forms->fmLinkSel; }
   TfmCopy* copyDialog() { return rig->forms->fmCopy; }
   TfmInformation* info() { return rig->forms->fmInformation; }
+  // The Link and Copy entries of the main window's menu.
   void openLinks() {
-    forms::ShowModal(dialog());
+    rig->m().Find<QAction>("Link")->trigger();
     ASSERT_TRUE(dialog()->isVisible());
+    ASSERT_TRUE(dialog()->isModal());
+  }
+  void openCopy() {
+    rig->m().Find<QAction>("Copy")->trigger();
+    ASSERT_TRUE(copyDialog()->isVisible());
   }
   // A click on the grid button of Out/In row following column.
   void follow(int row, int column) {
@@ -184,8 +188,7 @@ TEST_F(Links, TapBudgetOfTheGrid) {
   // 7168: Out6 follows Out1 too. The copies themselves take taps one by
   // one: Out5's copy would pass the budget before Out6's gives one back, so
   // Out5 is refused and stays alone with its own settings.
-  m.FFirTapsUsed = m.TotalFirTaps();
-  ASSERT_EQ(m.FFirTapsUsed, 4096 + 512 + 513);
+  ASSERT_EQ(m.FFirTapsUsed, 4096 + 512 + 513);  // as the upload's end counted them
   for (int row = 3; row <= 7; ++row) follow(row, 2);
   QTest::mouseClick(dialog()->bnSet, Qt::LeftButton);
   EXPECT_EQ(dialog()->FTapTotal, 7168);
@@ -214,7 +217,7 @@ TEST_F(Links, TapBudgetOfTheGrid) {
 TEST_F(Links, TapBudgetOfExactly7168IsApplied) {
   start([](emu::DeviceState& s) { budgetDevice(s, 0); });
   TfmMain& m = rig->m();
-  m.FFirTapsUsed = m.TotalFirTaps();
+  ASSERT_EQ(m.FFirTapsUsed, 4096 + 512);
   openLinks();
   for (int row = 3; row <= 7; ++row) follow(row, 2);
   QTest::mouseClick(dialog()->bnSet, Qt::LeftButton);
@@ -242,7 +245,7 @@ TEST_F(Links, CopyOnLineSendsTheCopyAndReadsTheDeviceAgain) {
   ASSERT_TRUE(rig->settle());
   rig->clear();
   const std::vector<std::uint8_t> before = rig->modelBlock();
-  forms::ShowModal(copyDialog());
+  openCopy();
   copyDialog()->cbOutSource->setCurrentIndex(0);
   copyDialog()->cbOutDestination->setCurrentIndex(1);
   QTest::mouseClick(copyDialog()->bnOutChCopy, Qt::LeftButton);
@@ -298,7 +301,7 @@ TEST_F(Links, CopyOffLineFieldByField) {
     m.FFirCoeffs[1][i] = -1.0f;
   }
   const InputChannelRecord inB = b.inputs[1];
-  forms::ShowModal(copyDialog());
+  openCopy();
   copyDialog()->cbInSource->setCurrentIndex(0);
   copyDialog()->cbInDestination->setCurrentIndex(1);
   QTest::mouseClick(copyDialog()->bnInChCopy, Qt::LeftButton);
@@ -317,6 +320,13 @@ TEST_F(Links, CopyOffLineFieldByField) {
   EXPECT_EQ(m.FFirCount[1], 100);
   EXPECT_EQ(m.FFirCoeffs[1][99], 49.5f);
   EXPECT_EQ(m.FFirCoeffs[1][100], -1.0f);
+  // The controls show the copy.
+  EXPECT_EQ(rig->find<QSlider>("isGainBackupInB")->value(), 20);
+  EXPECT_EQ(rig->find<QLineEdit>("cvdGainInB")->text(), "+2.0dB");
+  EXPECT_EQ(rig->find<QSlider>("isDelayInB")->value(), 1234);
+  EXPECT_EQ(rig->find<QLineEdit>("cvdDelayInB")->text(), "25.708ms");
+  EXPECT_TRUE(rig->find<platform::BmpButton>("rzbPhaseBackupInB")->isDown());
+  EXPECT_FALSE(rig->find<platform::BmpButton>("rzbMuteBackupInB")->isDown());
   // The copy to itself does nothing.
   copyDialog()->cbInDestination->setCurrentIndex(0);
   QTest::mouseClick(copyDialog()->bnInChCopy, Qt::LeftButton);
@@ -350,6 +360,7 @@ TEST_F(Links, CopyOffLineFieldByField) {
     EXPECT_EQ(m.FFirCount[ch], 300) << ch;
     EXPECT_EQ(m.FFirCoeffs[ch][299], 2.0f) << ch;
   }
+  EXPECT_EQ(rig->find<QLineEdit>("cvdGainBackupOut3")->text(), "-5.8dB");
   EXPECT_EQ(b.outputs[3].gain, 280);  // Out4 is no member
   EXPECT_EQ(m.FFirCount[5], 512);
 }

@@ -1,8 +1,11 @@
 // Routing matrix and mix gains through the real main window against the
 // emulator.
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <array>
 
+#include "mainwindow/core/MatrixLines.h"
 #include "platform/Widgets.h"
 #include "tests/channels/channel_rig.h"
 
@@ -169,6 +172,53 @@ TEST_F(Matrix, TypedMixGainTable) {
   QTest::keyClick(edit('A', 1), Qt::Key_Return);
   ASSERT_TRUE(rig->settle());
   EXPECT_EQ(rig->frames(), (std::vector<Frame>{{MCS_MIX, {2, 0, 0x18, 0x01}}}));
+}
+
+// The routing lines follow the route buttons, at the design size and after
+// the window grew.
+TEST_F(Matrix, RoutingLinesFollowTheButtons) {
+  TfmMain& m = rig->m();
+  auto* box = rig->find<QWidget>("pbMatrix");
+  // A point two thirds along the line from input i to output k.
+  auto along = [&](int input, int output) {
+    std::array<std::uint16_t, 6> routes{};
+    routes[static_cast<std::size_t>(output)] = static_cast<std::uint16_t>(1u << input);
+    const auto lines = matrixlines::Lines(routes, m.FExtraHeight, box->width());
+    EXPECT_EQ(lines.size(), 1u);
+    const matrixlines::Line& l = lines.front();
+    return QPoint((l.x0 + 2 * l.x1) / 3, (l.y0 + 2 * l.y1) / 3);
+  };
+  auto drawnAt = [&](QPoint p) {
+    const QImage img = box->grab().toImage();
+    const QColor background = img.pixelColor(1, 1);
+    for (int dy = -1; dy <= 1; ++dy)
+      if (img.pixelColor(p + QPoint(0, dy)) != background) return true;
+    return false;
+  };
+  // Nothing routed anywhere.
+  for (int out = 1; out <= 6; ++out)
+    for (char input : {'A', 'B'})
+      if (route(input, out)->isDown()) QTest::mouseClick(route(input, out), Qt::LeftButton);
+  ASSERT_TRUE(rig->fresh());
+  EXPECT_FALSE(drawnAt(along(1, 0)));
+  QTest::mouseClick(route('B', 1), Qt::LeftButton);
+  EXPECT_TRUE(drawnAt(along(1, 0)));
+  EXPECT_FALSE(drawnAt(along(0, 0)));
+  EXPECT_FALSE(drawnAt(along(1, 3)));
+  // A larger window: the lines are drawn for the new geometry.
+  const QSize design = m.size();
+  m.resize(design + QSize(200, 150));
+  qtpump::pumpFor(50);
+  ASSERT_GT(m.FExtraHeight, 0);
+  EXPECT_TRUE(drawnAt(along(1, 0)));
+  QTest::mouseClick(route('B', 1), Qt::LeftButton);
+  EXPECT_FALSE(drawnAt(along(1, 0)));
+  m.resize(design);
+  qtpump::pumpFor(50);
+  // Back to the defaults: Out1, Out3, Out5 from InA, the others from InB.
+  for (int out = 1; out <= 6; ++out) QTest::mouseClick(route(out % 2 ? 'A' : 'B', out), Qt::LeftButton);
+  ASSERT_TRUE(rig->fresh());
+  EXPECT_EQ(m.FModel->RouteMask(7), 2);
 }
 
 TEST_F(Matrix, OverviewLabelsLeadToTheirPages) {

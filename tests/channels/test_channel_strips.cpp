@@ -21,12 +21,11 @@ class Strips : public chtest::SharedRig<kGainPage> {
     TfmMain& m = rig->m();
     for (int ch = 0; ch < 8; ++ch) m.SetChannelLink(ch, ch < 2 ? 1u << ch : 1u << (ch - 2));
     for (int ch = 0; ch < 8; ++ch) {
-      rig->find<QSlider>("isGain" + platform::channelSuffix(ch))->setValue(0);
+      m.FModel->SetGain(ch, 280);
       m.FModel->SetMute(ch, 0);
       m.FModel->SetPolarity(ch, 0);
-      for (const char* b : {"rzbMute", "rzbMuteBackup", "rzbPhase", "rzbPhaseBackup"})
-        rig->find<platform::BmpButton>(b + platform::channelSuffix(ch))->setDown(false);
     }
+    m.ShowModel();
     ASSERT_TRUE(rig->fresh());
   }
 };
@@ -107,7 +106,8 @@ TEST_F(Strips, MuteActsOnTheSelectedChannelAlone) {
   m.SetChannelLink(0, 0x03);
   m.SetChannelLink(1, 0);
   ASSERT_TRUE(rig->fresh());
-  m.FCurrentPage = 1;
+  rig->showPage("InB");
+  EXPECT_EQ(m.FCurrentPage, 1);
   QTest::mouseClick(rig->find<platform::BmpButton>("rzbMuteInA"), Qt::LeftButton);
   ASSERT_TRUE(rig->settle());
   EXPECT_EQ(rig->frames(), (std::vector<Frame>{{MCS_MUTE, {1, 1}}}));
@@ -130,14 +130,14 @@ TEST_F(Strips, MuteActsOnTheSelectedChannelAlone) {
 
   // The channel-page strip acts for a channel page only.
   rig->clear();
-  for (int page : {8, 9, 10, 11, 13}) {
-    m.FCurrentPage = page;
+  for (const char* page : {"Comp", "Delay", "Matrix", "Limit", "Gain"}) {
+    rig->showPage(page);
     QTest::mouseClick(rig->find<platform::BmpButton>("rzbMuteOut6"), Qt::LeftButton);
   }
+  EXPECT_EQ(m.FCurrentPage, 10);
   ASSERT_TRUE(rig->settle());
   EXPECT_TRUE(rig->frames().empty());
   EXPECT_EQ(m.FModel->Block().outputMute, 0x04);
-  m.FCurrentPage = 10;
 }
 
 TEST_F(Strips, PolarityFollowsTheGroupOnBothPages) {
