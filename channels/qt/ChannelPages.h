@@ -1,8 +1,8 @@
 #pragma once
 // What the channel pages' handlers share: their controls found by name (each
 // name is looked up below the window once and kept; a control that is gone
-// reads as missing), the events of edits, labels and sliders that Qt gives
-// as events rather than signals, and the wiring of each page.
+// reads as missing), the events of edits and delay lines that Qt gives as
+// events rather than signals, and the wiring of each page.
 #include <QHash>
 #include <QObject>
 #include <QPointer>

@@ -430,6 +430,15 @@ TEST_F(Links, GridRowsAndExit) {
   EXPECT_FALSE(dialog()->LinkButton(1, 0)->isDown());
   EXPECT_EQ(m.FModel->LinkMask(0), 0x01);
   EXPECT_EQ(m.FModel->LinkMask(1), 0x02);
+
+  // A channel whose mask is empty and that no master holds heads itself in
+  // the grid, whatever the grid showed before.
+  m.FModel->SetLinkMask(7, 0);
+  openLinks();
+  follow(7, 2);
+  QTest::mouseClick(dialog()->bnExit, Qt::LeftButton);
+  EXPECT_TRUE(dialog()->LinkButton(7, 7)->isDown());
+  EXPECT_FALSE(dialog()->LinkButton(7, 2)->isDown());
 }
 
 }  // namespace

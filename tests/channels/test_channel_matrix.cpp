@@ -1,6 +1,5 @@
 // Routing matrix and mix gains through the real main window against the
 // emulator.
-#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <array>
@@ -219,24 +218,6 @@ TEST_F(Matrix, RoutingLinesFollowTheButtons) {
   for (int out = 1; out <= 6; ++out) QTest::mouseClick(route(out % 2 ? 'A' : 'B', out), Qt::LeftButton);
   ASSERT_TRUE(rig->fresh());
   EXPECT_EQ(m.FModel->RouteMask(7), 2);
-}
-
-TEST_F(Matrix, OverviewLabelsLeadToTheirPages) {
-  auto* limit = rig->find<platform::BmpButton>("rzbMenuLimit");
-  auto* matrix = rig->find<platform::BmpButton>("rzbMenuMatrix");
-  auto* inB = rig->find<platform::BmpButton>("rzbMenuInB");
-  for (int out : {4, 1}) {
-    matrix->setDown(true);
-    QTest::mouseClick(rig->find<QLabel>(QStringLiteral("lbMatrixPhaseOut%1").arg(out)), Qt::LeftButton);
-    EXPECT_TRUE(limit->isDown()) << out;
-    EXPECT_FALSE(matrix->isDown()) << out;
-  }
-  matrix->setDown(true);
-  QTest::mouseClick(rig->find<QLabel>("lbMatrixDeqInB"), Qt::LeftButton);
-  EXPECT_TRUE(inB->isDown());
-  EXPECT_FALSE(matrix->isDown());
-  ASSERT_TRUE(rig->settle());
-  EXPECT_TRUE(rig->frames().empty());
 }
 
 }  // namespace
