@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QSlider>
+#include <algorithm>
 #include <memory>
 
 #include "device/Commands.h"
@@ -96,6 +97,7 @@ void gainMoveOnSixLinkedOutputs(benchmark::State& state) {
   m.Find<QSlider>("isGainBackupOut6")->installEventFilter(&probe);
   m.Find<QLineEdit>("cvdGainBackupOut6")->installEventFilter(&probe);
 
+  em.device().clearLog();
   int position = 0;
   QElapsedTimer guard;
   for (auto _ : state) {
@@ -121,7 +123,12 @@ void gainMoveOnSixLinkedOutputs(benchmark::State& state) {
       state.SkipWithError("the group does not hold the last gain");
       return;
     }
-  state.counters["gain_frames"] = static_cast<double>(em.device().commandCount());
+  // Moves posted while a frame is in flight replace the waiting one: fewer
+  // frames than moves reach the device.
+  std::size_t frames = 0;
+  for (const auto& f : em.device().received()) frames += f.code == MCS_GAIN ? 1 : 0;
+  state.counters["gain_frames_per_move"] =
+      static_cast<double>(frames) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   forms.reset();
   em.stop();
 }
