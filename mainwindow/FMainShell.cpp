@@ -6,6 +6,7 @@
 #include "device/LUnitControl.h"
 #include "device/LUsb.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FMainStyle.h"
 
 void TfmMain::CreateModel() {
   FModel = new LUnitControl(this);
@@ -33,7 +34,7 @@ void TfmMain::ResetStartMeters() {
   FDspResource = 8181;
   if (auto* l = Find<QLabel>("lbDspMips")) {
     l->setText(QString::asprintf("DSP:%2.1f%%", 0.0));
-    l->setStyleSheet("color: white; font-size: 10pt;");
+    SetDspLoadLook(l, Qt::white, 10);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "mainwindow/FLockPassWord.h"
 #include "mainwindow/FLockSetup.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FMainStyle.h"
 #include "mainwindow/FNetWorkScan.h"
 #include "mainwindow/FormShow.h"
 #include "mainwindow/Forms.h"
@@ -377,7 +378,7 @@ void TfmMain::Disconnect() {
   ResetTransferState();
   if (auto* t = Find<QTimer>("tmInLevelDet")) t->stop();
   ResetMeters();
-  if (auto* l = Find<QLabel>("lbDspMips")) l->setStyleSheet("color: white; font-size: 10pt;");
+  SetDspLoadLook(Find<QLabel>("lbDspMips"), Qt::white, 10);
   if (auto* t = Find<QTimer>("tmMipsFlash")) t->stop();
   FDspOverloadHold = 0;
 }

@@ -1,9 +1,7 @@
 // Preset store, recall and factory reset; the preset read-out; the wiring of
 // the preset dialogs and of the file menu's preset and unit entries.
 #include <QAction>
-#include <QFont>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "device/Commands.h"
 #include "device/LUnitControl.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FMainStyle.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/FRecallPreset.h"
 #include "mainwindow/FStoreName.h"
@@ -33,14 +32,7 @@ void startNamedTimer(TfmMain* w, const char* name) {
 // The DSP-load read-out back to its quiet look.
 void quietDspLoad(TfmMain* w) {
   stopTimer(w, "tmMipsFlash");
-  if (auto* l = w->Find<QLabel>("lbDspMips")) {
-    QFont font = l->font();
-    font.setPointSize(10);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(pal);
-  }
+  SetDspLoadLook(w->Find<QLabel>("lbDspMips"), Qt::white, 10);
   w->FDspOverloadHold = 0;
 }
 
