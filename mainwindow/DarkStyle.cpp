@@ -4,19 +4,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QToolButton>
 
 namespace {
 
@@ -212,39 +205,27 @@ QPalette LDarkStyle::Palette() {
 
 namespace {
 
+// base with the given text roles (active and inactive) in one colour.
+QPalette WithText(QPalette p, std::initializer_list<QPalette::ColorRole> roles, QRgb colour) {
+  for (auto cg : {QPalette::Active, QPalette::Inactive})
+    for (auto role : roles) p.setColor(cg, role, rgb(colour));
+  return p;
+}
+
 void InstallClassPalettes(const QPalette& base) {
-  QPalette label = base;
-  label.setColor(QPalette::Active, QPalette::WindowText, rgb(kLabelText));
-  label.setColor(QPalette::Inactive, QPalette::WindowText, rgb(kLabelText));
-  QApplication::setPalette(label, "QLabel");
-
-  QPalette edit = base;
-  edit.setColor(QPalette::Active, QPalette::Text, rgb(kEditText));
-  edit.setColor(QPalette::Inactive, QPalette::Text, rgb(kEditText));
-  QApplication::setPalette(edit, "QLineEdit");
-
-  QPalette combo = base;
+  QApplication::setPalette(WithText(base, {QPalette::WindowText}, kLabelText), "QLabel");
+  QApplication::setPalette(WithText(base, {QPalette::Text}, kEditText), "QLineEdit");
+  QApplication::setPalette(WithText(base, {QPalette::WindowText}, kRadioText), "QRadioButton");
+  const auto bright = {QPalette::Text, QPalette::ButtonText, QPalette::WindowText};
+  QPalette combo = WithText(base, bright, kBrightText);
   combo.setColor(QPalette::Button, rgb(kComboBack));
   combo.setColor(QPalette::Base, rgb(kPopupBack));
-  for (auto cg : {QPalette::Active, QPalette::Inactive})
-    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-      combo.setColor(cg, role, rgb(kBrightText));
   QApplication::setPalette(combo, "QComboBox");
-
-  QPalette radio = base;
-  radio.setColor(QPalette::Active, QPalette::WindowText, rgb(kRadioText));
-  radio.setColor(QPalette::Inactive, QPalette::WindowText, rgb(kRadioText));
-  QApplication::setPalette(radio, "QRadioButton");
-
-  QPalette menu = base;
+  QPalette menu = WithText(base, bright, kBrightText);
   menu.setColor(QPalette::Window, rgb(kPopupBack));
   menu.setColor(QPalette::Button, rgb(kMenuBarBack));
-  for (auto cg : {QPalette::Active, QPalette::Inactive})
-    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-      menu.setColor(cg, role, rgb(kBrightText));
   QApplication::setPalette(menu, "QMenu");
   QApplication::setPalette(menu, "QMenuBar");
-
   QPalette bar = base;
   bar.setColor(QPalette::Highlight, rgb(kSliderFill));
   QApplication::setPalette(bar, "QProgressBar");
@@ -325,11 +306,6 @@ int LDarkStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidge
   }
 }
 
-int LDarkStyle::styleHint(StyleHint h, const QStyleOption* opt, const QWidget* w,
-                          QStyleHintReturn* ret) const {
-  return QProxyStyle::styleHint(h, opt, w, ret);
-}
-
 // ---- drawing -----------------------------------------------------------------------
 
 void LDarkStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
@@ -381,7 +357,6 @@ void LDarkStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPa
       if (opt->state & State_On) {
         p->save();
         p->setRenderHint(QPainter::Antialiasing, true);
-        p->setPen(Qt::NoPen);
         p->setPen(QPen(QColor(0x8c, 0x8d, 0x8d), 0.6));
         p->setBrush(QColor(0x79, 0x7a, 0x7b));
         p->drawEllipse(QRectF(opt->rect).center(), 3.2, 3.2);

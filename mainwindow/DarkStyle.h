@@ -28,8 +28,6 @@ class LDarkStyle : public QProxyStyle {
   void polish(QWidget* w) override;
   using QProxyStyle::polish;
   int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override;
-  int styleHint(StyleHint h, const QStyleOption* opt, const QWidget* w,
-                QStyleHintReturn* ret) const override;
   void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                      const QWidget* w) const override;
   void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,

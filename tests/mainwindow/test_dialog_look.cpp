@@ -70,6 +70,10 @@ bool InsideScrolledContent(const QWidget* w) {
 QStringList LookFaults(QWidget* window, const QImage& shot) {
   QStringList faults;
   const qreal dpr = shot.devicePixelRatio();
+  auto clipped = [](const QString& where, QSize need, QSize has) {
+    return where + QStringLiteral(" is clipped: needs %1x%2, has %3x%4")
+                       .arg(need.width()).arg(need.height()).arg(has.width()).arg(has.height());
+  };
   auto where = [&](QWidget* w) {
     return QStringLiteral("%1 %2 \"%3\"")
         .arg(window->objectName(), w->objectName().isEmpty() ? QString(w->metaObject()->className())
@@ -92,9 +96,7 @@ QStringList LookFaults(QWidget* window, const QImage& shot) {
       const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
       const QRect need = fm.boundingRect(room, flags, text);
       if (need.width() > room.width() || need.height() > room.height())
-        faults << where(w).arg(text) + QStringLiteral(" is clipped: needs %1x%2, has %3x%4")
-                                          .arg(need.width()).arg(need.height())
-                                          .arg(room.width()).arg(room.height());
+        faults << clipped(where(w).arg(text), need.size(), room.size());
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       text = b->text();
       if (text.isEmpty()) continue;
@@ -105,11 +107,9 @@ QStringList LookFaults(QWidget* window, const QImage& shot) {
                                     : qobject_cast<QCheckBox*>(b)  ? QStyle::SE_CheckBoxContents
                                                                    : QStyle::SE_PushButtonContents;
       room = b->style()->subElementRect(el, &opt, b);
-      const int need = fm.horizontalAdvance(QString(text).remove('&'));
-      if (need > room.width() || fm.height() > room.height())
-        faults << where(w).arg(text) + QStringLiteral(" is clipped: needs %1x%2, has %3x%4")
-                                          .arg(need).arg(fm.height())
-                                          .arg(room.width()).arg(room.height());
+      const QSize need(fm.horizontalAdvance(QString(text).remove('&')), fm.height());
+      if (need.width() > room.width() || need.height() > room.height())
+        faults << clipped(where(w).arg(text), need, room.size());
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       text = g->title();
       if (text.isEmpty()) continue;
