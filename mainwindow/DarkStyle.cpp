@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <memory>
 
 namespace {
 
@@ -180,7 +181,8 @@ LDarkStyle::LDarkStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fus
 QPalette LDarkStyle::Palette() {
   // The shading colours (light, dark, ...) stay Fusion's: the sunken frames
   // of the meters are drawn with them.
-  QPalette p = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  QPalette p = fusion->standardPalette();
   auto all = [&](QPalette::ColorRole role, QRgb c) { p.setColor(role, rgb(c)); };
   auto off = [&](QPalette::ColorRole role, QRgb c) { p.setColor(QPalette::Disabled, role, rgb(c)); };
   all(QPalette::Window, kWindow);
