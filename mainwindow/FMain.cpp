@@ -44,10 +44,11 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner) {
     m.LParam = param;
     Dispatch(m);
   };
+  // The look first: the controls are built with its palette and font.
+  ApplyMainStyle(this);
   BuildMenu();
   BuildTimers();
   BuildFrame();
-  ApplyMainStyle(this);
   FitClient();
 
   // Events of the shell. The handlers of the other subsystems are connected

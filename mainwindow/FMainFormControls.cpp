@@ -26,6 +26,8 @@ QWidget* fftPlot(QWidget* parent, const QString& name, int tag, const QRect& g) 
   p->setGeometry(g);
   // The settings the window gives its ten response plots.
   const bool gain = name.startsWith(QLatin1String("fftDrawGain"));
+  // Drawn once, with all of its settings.
+  p->SetAutoRedraw(false);
   p->SetAxisColor(35840);
   p->SetYAutoScale(false);
   p->SetXAutoScale(false);
@@ -49,6 +51,7 @@ QWidget* fftPlot(QWidget* parent, const QString& name, int tag, const QRect& g) 
   p->SetPlotTitle(QStringLiteral("Frequency Response"));
   p->FFTNuimber = n4096;
   if (gain) p->SampleRate = n96000;
+  p->SetAutoRedraw(true);
   return p;
 }
 
