@@ -12,11 +12,22 @@ namespace mainform {
 QWidget* meter(QWidget* parent, const QString& name, int tag, const QRect& g, int segments) {
   auto* m = named(new LProgressBar(parent), name, tag);
   m->setGeometry(g);
-  m->SetMax(segments);
+  // The three configurations of the form: level meters 1 / 3 / 4 (8
+  // segments), the gate's level meters 1 / 2 / 6 (9), the working lamps one
+  // middle segment in their own colours.
   if (segments == 8) {
     m->SetSecondNum(3);
     m->SetThirdNum(4);
+  } else if (segments == 9) {
+    m->SetSecondNum(2);
+    m->SetThirdNum(6);
+  } else if (segments == 1) {
+    m->SetFirstNum(0);
+    m->SetThirdNum(0);
+    m->SetSecondColor(20123);
+    m->SetLSecondColor(4629503);
   }
+  m->SetMax(segments);
   m->SetPosition(0);
   return m;
 }
