@@ -12,6 +12,8 @@
 #include <QStyleOption>
 #include <memory>
 
+#include "controls/PlotTypes.h"
+
 namespace {
 
 // ---- colours ---------------------------------------------------------------
@@ -104,14 +106,20 @@ struct ButtonFace {
 };
 
 ButtonFace FaceOfButton(const QStyleOption* opt, const QWidget* w) {
-  const QByteArray role = RoleOf(w);
-  const bool on = opt->state & QStyle::State_On;
+  QByteArray role = RoleOf(w);
+  bool on = opt->state & QStyle::State_On;
   const bool enabled = opt->state & QStyle::State_Enabled;
   const bool hover = enabled && (opt->state & QStyle::State_MouseOver);
+  // A button with a "DisabledLook" is drawn, while disabled, as a button of
+  // that role that stays down; a "FontColor" (0x00BBGGRR) sets the caption
+  // of an enabled one.
+  const QVariant stayDown = w ? w->property("DisabledLook") : QVariant();
+  const bool disabledDown = !enabled && stayDown.isValid();
+  if (disabledDown) role = stayDown.toByteArray(), on = true;
   ButtonFace f{rgb(0x3a414c), rgb(0x2a3038), rgb(0x11141a), rgb(kBrightText)};
   if (hover) f.top = rgb(0x46505e), f.bottom = rgb(0x323944);
   if (on) f = {rgb(0x1f5e8c), rgb(0x17476b), rgb(0x0b2a40), Qt::white};
-  if (!enabled) f.text = rgb(kDisabledText);
+  if (!enabled && !disabledDown) f.text = rgb(kDisabledText);
   // The page and link buttons keep their caption colour even when disabled.
   if (role == "page") {
     f.text = Qt::white;
@@ -120,6 +128,10 @@ ButtonFace FaceOfButton(const QStyleOption* opt, const QWidget* w) {
     f.text = rgb(0xffb070);
   } else if (role == "mute" && on) {
     f.top = rgb(0xb02a20), f.bottom = rgb(0x7d1a14), f.border = rgb(0x3d0b08);
+  }
+  if (!disabledDown && w) {
+    const QVariant caption = w->property("FontColor");
+    if (caption.isValid()) f.text = ToQColor(caption.toUInt());
   }
   return f;
 }

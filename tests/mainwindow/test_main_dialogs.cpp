@@ -25,6 +25,10 @@ namespace {
 
 using namespace mwtest;
 
+// A radio button takes a click on its mark or its caption only; the middle
+// of a button wider than its caption is neither.
+QPoint onCaption(QWidget* radio) { return {8, radio->height() / 2}; }
+
 class Dialogs : public MainWindowTest {
  protected:
   // Every MCS_WORK_MODE payload received, in order.
@@ -51,7 +55,7 @@ TEST_F(Dialogs, TestSignalFramesOnTheWireAndKeptAcrossAPresetFile) {
   EXPECT_EQ(t->lbToneGain->text(), " 0.0 dB");  // the device's level
   EXPECT_EQ(count(MCS_WORK_MODE), 0) << "showing sends nothing";
 
-  QTest::mouseClick(t->rbPinkNoise, Qt::LeftButton);
+  QTest::mouseClick(t->rbPinkNoise, Qt::LeftButton, {}, onCaption(t->rbPinkNoise));
   ASSERT_TRUE(pumpUntil([&] { return count(MCS_WORK_MODE) == 1; }, 5000));
   EXPECT_EQ(workModes().back(), (std::vector<std::uint8_t>{1, 0, 0}));
 
@@ -176,7 +180,7 @@ TEST_F(Dialogs, LimiterCalculatorTypedValues) {
   }
   EXPECT_DOUBLE_EQ(c->FSensitivity, 0.0);
   // The computed sensitivity: 31.24 from the start values; 0 volts refused.
-  QTest::mouseClick(c->rbSentivity2, Qt::LeftButton);
+  QTest::mouseClick(c->rbSentivity2, Qt::LeftButton, {}, onCaption(c->rbSentivity2));
   EXPECT_EQ(c->lbResultSentivity2->text(), "31.2");
   EXPECT_EQ(c->lbThresholdResultAes->text(), "10.8");  // 1200 W at 8 ohm
   c->edSentivity2Volt->setText("0");
@@ -188,7 +192,7 @@ TEST_F(Dialogs, LimiterCalculatorTypedValues) {
   QCoreApplication::sendEvent(c->edSentivity2Watt, &out);
   EXPECT_EQ(c->edSentivity2Watt->text(), "800.0");
   EXPECT_EQ(c->lbResultSentivity2->text(), "37.3");
-  QTest::mouseClick(c->rbSentivity1, Qt::LeftButton);
+  QTest::mouseClick(c->rbSentivity1, Qt::LeftButton, {}, onCaption(c->rbSentivity1));
   EXPECT_EQ(c->lbThresholdResultAes->text(), "42.0");
 }
 
