@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "device/HidBackend.h"
+#include "platform/HidBackend.h"
 
 class QSocketNotifier;
 #include "tools/emulator/Emulator.h"
