@@ -114,12 +114,12 @@ DspTableParse ParseDspTable(std::string_view t) {
           return fail(std::string("unexpected character '") + d + "' in a number");
       }
       r.words.push_back(static_cast<std::uint32_t>(v));
+      r.line = line;
     } else {
       return fail(std::isprint(static_cast<unsigned char>(c)) ? std::string("unexpected character '") + c + "'"
                                                               : std::string("unexpected character"));
     }
   }
-  r.line = line;
   return r;
 }
 

@@ -53,8 +53,9 @@ std::string ProgDataDump(std::span<const std::uint8_t> bytes, std::uint32_t star
 
 // Reads a DSP table text: numbers in hexadecimal (0x...) or decimal, each at
 // most 0xFFFFFFFF, separated by commas, blanks or line ends; C comments
-// (/* */ and //) are allowed. On an error, `error` names the 1-based line
-// and the reason and the result is empty.
+// (/* */ and //) are allowed. On an error, `reason` says why, `line` names
+// the 1-based line and the result is empty; otherwise `line` is the line of
+// the last number.
 struct DspTableParse {
   std::vector<std::uint32_t> words;
   int line = 0;

@@ -196,7 +196,6 @@ class LUsbProc final : public LUsb {
 
   // Worker only.
   ByteSeq reply_;
-  bool replyRaw_ = false;
 };
 
 }  // namespace upd

@@ -478,9 +478,8 @@ TEST(UpdaterImages, WithoutCompiledInImagesTheWindowSaysSoAndStartStaysDisabled)
   for (auto none : {std::shared_ptr<FirmwareImages>(), std::make_shared<FirmwareImages>()}) {
     Rig r;
     r.start(fastTimings(), none);
-    r.w->show();
     UPD_WAIT_FOR(r.panel1() == kDetectRunHid, 5000);
-    EXPECT_TRUE(r.w->lbNoImage->isVisible());
+    EXPECT_TRUE(r.w->lbNoImage->isVisibleTo(r.w.get()));
     EXPECT_EQ(r.w->lbNoImage->text(), kNoImage);
     EXPECT_FALSE(r.w->btnStartProgram->isEnabled());
     EXPECT_FALSE(r.w->ImagesPresent());
