@@ -90,6 +90,32 @@ TEST(UpdaterRun, ADeviceAlreadyInItsLoaderIsProgrammedAfterTheWait) {
   EXPECT_EQ(r.side->flash(), hex.bytes);
 }
 
+// A real-shaped image end to end: 66,732 bytes in 1,191 data packets (the
+// last of 44 bytes) after the start packet's 48.
+TEST(UpdaterRun, RealShapedImageGoesOutWhole) {
+  BoxRecorder boxes;
+  Rig r;
+  r.side->setLoaderReplyDelay(1ms);
+  UpdateTimings t = fastTimings();
+  t.pacing = {1, 1, 1};
+  const HexImage hex = realShapedImage();
+  r.start(t, images(hex));
+  waitReady(r);
+  r.w->btnStartProgram->click();
+  UPD_WAIT_FOR(r.side->loaderPackets(0x85) == 1, 5000);
+  EXPECT_EQ(r.w->FImageLength, 66732);
+  EXPECT_EQ(r.w->pbProgress->maximum(), 1192);
+  UPD_WAIT_FOR(boxes.shown(kProgramOk), 60000);
+  EXPECT_EQ(r.side->loaderPackets(0x00), 1191u);
+  EXPECT_EQ(r.side->flash(), hex.bytes);
+  for (const auto& e : r.side->log()) {
+    if (e.kind == emu::UpdateSide::Kind::Raw && e.code == 0x85) {
+      EXPECT_THAT(Bytes(e.bytes.begin() + 8, e.bytes.begin() + 16),
+                  ElementsAreArray({0, 0, 0, 0, 0xAC, 0x04, 0x01, 0x00}));
+    }
+  }
+}
+
 // A running device that acknowledges the loader restart and leaves a moment
 // later also answers the connect sent before it: that answer must not start
 // a second identification (and a second restart).
