@@ -292,6 +292,10 @@ void TfmIsp::btnStartProgramClick() {
 
 void TfmIsp::btnVersionClick() {
   if (!Panel1Is(kDetectRunHid)) return;
+  ConnectRunningDevice();
+}
+
+void TfmIsp::ConnectRunningDevice() {
   if (!FUsbLink) {
     if (NewLink()) {
       FAcceptReply = true;
@@ -364,14 +368,7 @@ void TfmIsp::bnMcuProgramClick() {
     return;
   }
   if (Panel1Is(kDetectRunHid)) {
-    if (!FUsbLink) {
-      if (NewLink()) {
-        FAcceptReply = true;
-        FUsbLink->SetReplyTimeout(setup_.timings.replyWaitIdentifyMs);
-      }
-    }
-    FUsbLink->SetKeepAlivePaused(true);
-    SendCommand(CM_MCS_CMD(kDeviceId, MCS_CONNECT), true, 1);
+    ConnectRunningDevice();
     SendCommand(CM_MCS_IAP_RESET(MCS_IAP_RESET), true, 1);
   }
   sbStatus->SetRed(true);

@@ -175,6 +175,9 @@ class TfmIsp : public QWidget, public HidListener, public LUsbOwner {
 
   bool Panel1Is(const char* text) const;
   void EnableStart();
+  // Opens a link to the running device unless one is open (identification
+  // reply wait, replies accepted), pauses its keep-alive and sends the connect.
+  void ConnectRunningDevice();
   // Creates and opens a link (the old one, if any, closed and deleted first).
   bool NewLink();
   void DropLink();

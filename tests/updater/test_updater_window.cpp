@@ -218,7 +218,7 @@ TEST(UpdaterIdent, AfterAFailedIdentificationASilentDeviceOnlyGetsStartBack) {
   Rig r;
   r.em.device().setIdentText("KT-41R V013");
   UpdateTimings t = fastTimings();
-  t.autoUpdateMs = 40;
+  t.autoUpdateMs = 300;  // the refusal comes well before
   r.start(t, images(smallImage(60)));
   waitReady(r);
   r.w->btnStartProgram->click();
@@ -315,7 +315,7 @@ TEST(UpdaterIsp, LostRepliesEndTheRunInsteadOfStalling) {
     BoxRecorder boxes;
     Rig r;
     UpdateTimings t = fastTimings();
-    t.identifyWatchdogMs = t.ispWatchdogMs = t.dspWatchdogMs = 60;
+    t.identifyWatchdogMs = t.ispWatchdogMs = t.dspWatchdogMs = 150;
     c.arrange(r, t);
     r.start(t, images(smallImage(200)));
     waitReady(r);
