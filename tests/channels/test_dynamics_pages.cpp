@@ -85,13 +85,15 @@ ByteSeq recordPayload(int ch, const DynamicsParams& d) {
   return p;
 }
 
-class DynamicsPages : public ::testing::Test {
- protected:
-  void SetUp() override {
+// One window on line to one emulator for the whole suite: building the
+// window and reading the device take most of a test's time otherwise. Each
+// test sets the controls it relies on.
+struct Session {
+  Session() {
     saved = platform::timings();
     auto& e = platform::endpoints();
     e.deviceAddress = "0.0.0.0";
-    ASSERT_TRUE(em.startTcp(0)) << em.error();
+    started = em.startTcp(0);
     em.device().setParams(startBlock());
     e.serialPorts = [] { return std::vector<std::string>{}; };
     e.hidBackend = std::make_shared<NoHid>();
@@ -102,16 +104,37 @@ class DynamicsPages : public ::testing::Test {
     t.levelPollMs = 100;
     forms = std::make_unique<AppForms>();
     forms->fmMain->show();
-    ASSERT_TRUE(qtpump::pumpUntil([this] { return ready(); }, 15000)) << "not connected";
-    em.device().clearLog();
   }
-  void TearDown() override {
+  ~Session() {
     forms.reset();
     platform::endpoints().hidBackend.reset();
     em.stop();
     platform::timings() = saved;
     platform::endpoints().deviceAddress = "0.0.0.0";
   }
+  platform::Timings saved;
+  emu::Emulator em;
+  bool started = false;
+  std::unique_ptr<AppForms> forms;
+};
+
+class DynamicsPages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { session = new Session; }
+  static void TearDownTestSuite() {
+    delete session;
+    session = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(session->started) << em.error();
+    ASSERT_TRUE(qtpump::pumpUntil([this] { return ready(); }, 15000)) << "not connected";
+    settle();
+    em.device().clearLog();
+  }
+
+  static inline Session* session = nullptr;
+  emu::Emulator& em = session->em;
+  std::unique_ptr<AppForms>& forms = session->forms;
 
   TfmMain& m() { return *forms->fmMain; }
   template <class T>
@@ -177,32 +200,45 @@ class DynamicsPages : public ::testing::Test {
       QApplication::sendEvent(e, &out);
     }
   }
-  void pressMouse(QWidget* w) { QTest::mousePress(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 3)); }
+  // Makes sure a later setValue(v) is a change: a slider already at v moves
+  // off it first (and what that sends goes out before the test goes on).
+  void away(QSlider* sl, int v) {
+    if (sl->value() != v) return;
+    sl->setValue(v > sl->minimum() ? v - 1 : v + 1);
+    settle();
+  }
+  // A click: the press reaches the handlers, the release ends what the press
+  // began (a slider pressed on its groove keeps paging while held).
+  void pressMouse(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 3)); }
   // A click on the up-down's upper (up) or lower (down) arrow.
   void clickArrow(platform::UpDown* u, bool up) {
     const QPoint at(u->width() / 2, up ? 2 : u->height() - 3);
     QTest::mouseClick(u, Qt::LeftButton, {}, at);
   }
 
-  platform::Timings saved;
-  emu::Emulator em;
-  std::unique_ptr<AppForms> forms;
 };
 
 QString out(int ch) { return platform::channelSuffix(ch); }
 
 TEST_F(DynamicsPages, EachChangeSendsOneFrameEqualToTheRecordAcrossTheLinkGroup) {
+  // A slider moved to v by program, as a drag ends there.
+  const auto set = [&](const char* name, int v) {
+    auto* sl = slider(name);
+    away(sl, v);
+    em.device().clearLog();
+    sl->setValue(v);
+  };
   struct Step {
     const char* what;
     bool limiter;
     int ch;
-    std::function<void()> act;
+    std::function<void()> act;  // what the user does (after the log is cleared)
     // Field number, value and the text every member's edit then shows.
     int field, value;
     QString text;
   };
   const std::vector<Step> steps = {
-      {"threshold of linked Out3 by program", false, 4, [&] { slider("isCompThresholdOut3")->setValue(-20); }, 0, -20,
+      {"threshold of linked Out3 by program", false, 4, [&] { set("isCompThresholdOut3", -20); }, 0, -20,
        "-10.0dB"},
       {"attack of linked Out2 by keyboard", false, 3,
        [&] {
@@ -213,16 +249,16 @@ TEST_F(DynamicsPages, EachChangeSendsOneFrameEqualToTheRecordAcrossTheLinkGroup)
          QTest::keyClick(s, Qt::Key_Up);
        },
        1, 99, "10.0ms"},
-      {"release of Out5 alone", false, 6, [&] { slider("isCompReleaseOut5")->setValue(4); }, 2, 4, "  5ms"},
+      {"release of Out5 alone", false, 6, [&] { set("isCompReleaseOut5", 4); }, 2, 4, "  5ms"},
       {"ratio of linked Out1 by its up arrow", false, 2, [&] { clickArrow(updown("udCompRatioOut1"), true); }, 3,
        -1, QString()},
       {"knee of Out6 by its up arrow", false, 7, [&] { clickArrow(updown("udCompKneeOut6"), true); }, 4, -1,
        QString()},
-      {"limiter threshold of linked Out2", true, 3, [&] { slider("isLimitThresholdOut2")->setValue(-7); }, 0, -7,
+      {"limiter threshold of linked Out2", true, 3, [&] { set("isLimitThresholdOut2", -7); }, 0, -7,
        "-3.5dB"},
-      {"limiter attack of linked Out1", true, 2, [&] { slider("isLimitAttackOut1")->setValue(99); }, 1, 99,
+      {"limiter attack of linked Out1", true, 2, [&] { set("isLimitAttackOut1", 99); }, 1, 99,
        "10.0ms"},
-      {"limiter release of Out4", true, 5, [&] { slider("isLimitReleaseOut4")->setValue(4); }, 2, 4, "  5ms"},
+      {"limiter release of Out4", true, 5, [&] { set("isLimitReleaseOut4", 4); }, 2, 4, "  5ms"},
       {"limiter ratio of linked Out3 by its down arrow", true, 4,
        [&] {
          updown("udLimitRatioOut3")->setPosition(10);
@@ -310,6 +346,10 @@ TEST_F(DynamicsPages, CurvesFollowTheFormulaAndABurstDrawsOnce) {
   for (bool limiter : {false, true}) {
     const QString k = limiter ? "Limit" : "Comp";
     auto* ip = graph("ip" + k);
+    // Off every value of the table, so its first row is a change.
+    slider("is" + k + "ThresholdOut5")->setValue(1);
+    updown("ud" + k + "KneeOut5")->setPosition(1);
+    updown("ud" + k + "RatioOut5")->setPosition(1);
     for (int t : {-180, -101, -20, 0, 40})
       for (int knee : {0, 5, 12})
         for (int r : {0, 3, 9, 14, 15}) {
@@ -334,6 +374,7 @@ TEST_F(DynamicsPages, CurvesFollowTheFormulaAndABurstDrawsOnce) {
 
   // One drawing: the changes a drawing makes to the graph.
   auto* ip = graph("ipComp");
+  away(slider("isCompAttackOut2"), 700);
   auto before = ip->changeCount();
   slider("isCompAttackOut2")->setValue(700);
   ASSERT_TRUE(qtpump::pumpUntil([this] { return idle(); }, 5000));
@@ -343,6 +384,9 @@ TEST_F(DynamicsPages, CurvesFollowTheFormulaAndABurstDrawsOnce) {
 
   // Two changes on different outputs in one pass of the event loop: one
   // drawing, of the output changed last; nothing is drawn before.
+  away(slider("isCompAttackOut4"), 123);
+  if (updown("udCompKneeOut6")->position() == 7) updown("udCompKneeOut6")->setPosition(6);
+  ASSERT_TRUE(qtpump::pumpUntil([this] { return idle(); }, 5000));
   before = ip->changeCount();
   slider("isCompAttackOut4")->setValue(123);
   updown("udCompKneeOut6")->setPosition(7);
@@ -504,10 +548,12 @@ TEST_F(DynamicsPages, TheGateSendsNothingAndStoresNothing) {
   const char* fields[] = {"Threshold", "Attack", "Release", "Hold"};
   for (int ch = 0; ch < 2; ++ch) {
     const QString s = out(ch);
+    slider("isGateThreshold" + s)->setValue(-59);
     slider("isGateThreshold" + s)->setValue(-60);
     EXPECT_EQ(edit("cvdGateThreshold" + s)->text(), "-30.0dB");
     EXPECT_EQ(graph("ipGate")->points(0), QVector<QPointF>({{20, 20}, {-30, -30}, {-30, -100}}));
     EXPECT_EQ(graph("ipGate")->points(1), QVector<QPointF>({{-29.8, -30.4}}));
+    slider("isGateHold" + s)->setValue(48);
     slider("isGateHold" + s)->setValue(49);
     EXPECT_EQ(edit("cvdGateHold" + s)->text(), "50ms");
     EXPECT_EQ(find<QLabel>("lbGateName")->text(), "In " + QString(QChar('A' + ch)) + "  Gate");
@@ -531,7 +577,7 @@ TEST_F(DynamicsPages, TheGateSendsNothingAndStoresNothing) {
   // The gate's labels keep the form's captions.
   EXPECT_EQ(find<QLabel>("lbGateThresholdInA")->text(), QString::fromUtf8("\u95a5\u503c"));
   settle();
-  EXPECT_TRUE(sent().empty());
+  for (const Frame& f : sent()) ADD_FAILURE() << "sent code " << int(f.code) << " channel " << int(f.payload.at(0));
   EXPECT_EQ(em.device().params(), dev);
   EXPECT_EQ(modelBlock(), model);
 }
