@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "channels/DynamicsRules.h"
-#include "channels/UpdatingScope.h"
 #include "channels/qt/ControlEvents.h"
 #include "channels/qt/DynamicsControls.h"
 #include "device/Constants.h"
@@ -98,7 +97,7 @@ void updownChanging(TfmMain& w, QObject* sender, bool limiter, int field, int ne
 // whose handler writes ch's text: the sync leaves ch alone for them.
 void syncDynamics(TfmMain& w, bool limiter, int ch, int field, int value) {
   if (!isOutput(ch) || field < 0 || field > 4 || !w.FModel) return;
-  UpdatingScope updating(w.FUpdating);
+  TfmMain::UpdatingScope updating(w, 1);
   const QString text = qs(dynamicsText(field, value));
   const QString k = pageWord(limiter), f = fieldWord(field, false);
   const std::uint16_t group = w.FModel->LinkedChannels(ch);
@@ -227,7 +226,7 @@ void TfmMain::lbGateInAMouseDown(QObject* sender) {
 
 void TfmMain::SyncLinkedGate(int ch, int field, int value) {
   if (!dynpage::isInput(ch) || field < 0 || field > 3 || !FModel) return;
-  UpdatingScope updating(FUpdating);
+  UpdatingScope updating(*this, 1);
   const QString text = dynhandlers::qs(field == 0 ? dynamics::ThresholdText(value) : dynamics::MsText(value));
   const QString f = dynpage::fieldWord(field, true);
   const std::uint16_t group = FModel->LinkedChannels(ch);

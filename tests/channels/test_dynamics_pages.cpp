@@ -19,7 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "channels/UpdatingScope.h"
+#include "channels/TransferCurve.h"
+#include "controls/LProgressBar.h"
 #include "device/Commands.h"
 #include "device/Constants.h"
 #include "device/HidBackend.h"
@@ -570,7 +571,7 @@ TEST_F(DynamicsPages, TheGateSendsNothingAndStoresNothing) {
     pressMouse(find<QLabel>("lbGate" + s));
     // Also while the window writes its controls.
     {
-      UpdatingScope updating(m().FUpdating);
+      TfmMain::UpdatingScope updating(m(), 1);
       slider("isGateAttack" + s)->setValue(300);
     }
   }
@@ -694,6 +695,69 @@ TEST_F(DynamicsPages, TheGraphsLook) {
   EXPECT_EQ(platform::XYPlot::kAxisMax, 20);
   EXPECT_EQ(platform::XYPlot::kTickX, 20);
   EXPECT_EQ(platform::XYPlot::kTickY, 10);
+}
+
+
+TEST_F(DynamicsPages, WritingTheModelDrawsOut1OnBothGraphs) {
+  // Elsewhere first, so the drawing shows.
+  pressMouse(find<QLabel>("lbCompOut4"));
+  pressMouse(find<QLabel>("lbLimitOut6"));
+  settle();
+  em.device().clearLog();
+  m().ShowModel();
+  settle();
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(m().FUpdating, 0);
+  for (bool limiter : {false, true}) {
+    SCOPED_TRACE(limiter ? "limiter" : "compressor");
+    const DynamicsParams d = limiter ? m().FModel->GetLimiter(2) : m().FModel->GetCompressor(2);
+    const auto c = dynamics::CompressorCurve(d.threshold - 180, d.knee, d.ratio, 15);
+    QVector<QPointF> want;
+    for (const auto& p : c.curve) want.push_back({p.x, p.y});
+    EXPECT_EQ(graph(limiter ? "ipLimit" : "ipComp")->points(0), want);
+    EXPECT_EQ(limiter ? m().FLimitChannel : m().FCompChannel, 2);
+    EXPECT_EQ(find<QLabel>(limiter ? "lbLimitName" : "lbCompName")->text(),
+              limiter ? "Out 1  Peak Limit" : "Out 1  RMS Compressor");
+    EXPECT_EQ(find<QLabel>(limiter ? "lbHeadLimitOut" : "lbHeadCompOut")->text(), "Out 1");
+  }
+}
+
+TEST_F(DynamicsPages, ThePagesMetersFollowTheOutputChangedLast) {
+  // Each output at a level of its own, every compressor and limiter working.
+  // The device's report at rest: no signal, an idle DSP.
+  const auto quiet = [] {
+    std::array<std::uint8_t, 26> l{};
+    for (int i = 0; i < 8; ++i) l[static_cast<std::size_t>(i)] = 0x80;
+    l[22] = 8181 & 0xFF;
+    l[23] = 8181 >> 8;
+    return l;
+  };
+  std::array<std::uint8_t, 26> levels = quiet();
+  const std::int8_t outLevels[6] = {-60, -40, -30, -25, -20, -12};
+  for (int k = 0; k < 6; ++k) levels[static_cast<std::size_t>(2 + k)] = static_cast<std::uint8_t>(outLevels[k]);
+  levels[20] = 0x3F;
+  levels[21] = 0x3F;
+  em.device().setLevels(levels);
+  for (int ch = 2; ch < 8; ++ch)
+    for (const QString& k : {QString("Comp"), QString("Limit")}) {
+      updown("ud" + k + "Ratio" + out(ch))->setPosition(5);
+      slider("is" + k + "Threshold" + out(ch))->setValue(-40);
+    }
+  const auto meter = [&](const QString& n) { return find<LProgressBar>(n)->GetPosition(); };
+  ASSERT_TRUE(qtpump::pumpUntil([&] { return meter("pbLevelCompOut6") > meter("pbLevelCompOut1"); }, 5000));
+  for (int ch = 3; ch < 8; ++ch) ASSERT_NE(meter("pbLevelCompOut" + QString::number(ch - 1)), meter("pbLevelCompOut" + QString::number(ch - 2)));
+
+  slider("isCompAttackOut4")->setValue(slider("isCompAttackOut4")->value() + 1);
+  EXPECT_TRUE(qtpump::pumpUntil([&] { return meter("pbLevelCompOut") == meter("pbLevelCompOut4"); }, 5000));
+  EXPECT_EQ(meter("pbLimitCompOut"), 1);
+  pressMouse(find<QLabel>("lbLimitOut2"));
+  EXPECT_TRUE(qtpump::pumpUntil([&] { return meter("pbLevelLimitOut") == meter("pbLevelLimitOut2"); }, 5000));
+  updown("udLimitKneeOut6")->setPosition(updown("udLimitKneeOut6")->position() == 3 ? 4 : 3);
+  EXPECT_TRUE(qtpump::pumpUntil([&] { return meter("pbLevelLimitOut") == meter("pbLevelLimitOut6"); }, 5000));
+  // The compressor page's pair stays with its own output.
+  EXPECT_EQ(meter("pbLevelCompOut"), meter("pbLevelCompOut4"));
+  em.device().setLevels(quiet());
+  settle();
 }
 
 }  // namespace
