@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -53,22 +54,22 @@ struct Frame {
   ByteSeq payload;
 };
 
-// Outputs Out1..Out3 linked; every output with compressor and limiter values
-// of its own, so a change that took another member's record would show.
+// Outputs Out1..Out3 linked; each group with compressor and limiter values
+// of its own, so a change that took another output's record would show.
 emu::Block startBlock() {
   emu::Block b = emu::Device::defaultParams();
   for (int ch = 2; ch < 8; ++ch) {
     const std::size_t r = eb::recordOffset(ch);
-    const int i = ch - 2;
-    const std::uint16_t comp[5] = {std::uint16_t(3 + i), std::uint16_t(100 + ch), std::uint16_t(200 + ch),
-                                   std::uint16_t(i), std::uint16_t(150 + ch)};
-    const std::uint16_t limit[5] = {std::uint16_t(15 - i), std::uint16_t(50 + ch), std::uint16_t(300 + ch),
-                                    std::uint16_t(12 - i), std::uint16_t(200 - ch)};
+    const int i = ch <= 4 ? 0 : ch - 4;  // the linked outputs share one record
+    const std::uint16_t comp[5] = {std::uint16_t(9 - i), std::uint16_t(99 + 20 * i), std::uint16_t(199 + i),
+                                   std::uint16_t(6 - i), std::uint16_t(140 + 4 * i)};
+    const std::uint16_t limit[5] = {std::uint16_t(15 - i), std::uint16_t(9 + i), std::uint16_t(99 + i),
+                                    std::uint16_t(2 + i), std::uint16_t(180 - 2 * i)};
     for (int f = 0; f < 5; ++f) {
       emu::put16(b, r + eb::out::kComp + 2 * f, comp[f]);
       emu::put16(b, r + eb::out::kLimit + 2 * f, limit[f]);
     }
-    emu::put16(b, r + eb::out::kLink, ch <= 4 ? 0x07 : std::uint16_t(1u << i));
+    emu::put16(b, r + eb::out::kLink, ch <= 4 ? 0x07 : std::uint16_t(1u << (ch - 2)));
   }
   return b;
 }
@@ -758,6 +759,35 @@ TEST_F(DynamicsPages, ThePagesMetersFollowTheOutputChangedLast) {
   EXPECT_EQ(meter("pbLevelCompOut"), meter("pbLevelCompOut4"));
   em.device().setLevels(quiet());
   settle();
+}
+
+
+// The compressor page as the user opens it. Run alone with
+// DSP_SCREENSHOT_COMP=<file.png> (and --gtest_filter=*CompressorPage*) it
+// saves the window as it shows the state just read from the device.
+TEST_F(DynamicsPages, TheCompressorPageAfterAnUpload) {
+  QTest::mouseClick(find<QWidget>("rzbMenuComp"), Qt::LeftButton);
+  EXPECT_EQ(m().FCurrentPage, 8);
+  EXPECT_TRUE(find<QWidget>("rzgParamComp")->isVisible());
+  EXPECT_TRUE(graph("ipComp")->isVisible());
+  const char* path = std::getenv("DSP_SCREENSHOT_COMP");
+  if (!path) return;
+  // Signal on every output, the compressors working.
+  std::array<std::uint8_t, 26> levels{};
+  const std::int8_t in[2] = {-25, -27}, outs[6] = {-20, -22, -30, -12, -25, -40};
+  const std::int8_t reduction[6] = {-4, -4, -2, -11, -3, 0};
+  for (int i = 0; i < 2; ++i) levels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(in[i]);
+  for (int k = 0; k < 6; ++k) {
+    levels[static_cast<std::size_t>(2 + k)] = static_cast<std::uint8_t>(outs[k]);
+    levels[static_cast<std::size_t>(8 + k)] = static_cast<std::uint8_t>(reduction[k]);
+  }
+  levels[20] = 0x1F;
+  levels[22] = 6000 & 0xFF;
+  levels[23] = 6000 >> 8;
+  em.device().setLevels(levels);
+  ASSERT_TRUE(qtpump::pumpUntil([&] { return find<LProgressBar>("pbLevelCompOut")->GetPosition() > 0; }, 5000));
+  qtpump::pumpFor(50);
+  EXPECT_TRUE(m().grab().save(QString::fromLocal8Bit(path)));
 }
 
 }  // namespace
