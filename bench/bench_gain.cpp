@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "device/Commands.h"
-#include "device/HidBackend.h"
+#include "platform/HidBackend.h"
 #include "device/LUnitControl.h"
 #include "device/LinkCore.h"
 #include "mainwindow/FMain.h"

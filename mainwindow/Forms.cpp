@@ -99,6 +99,7 @@ AppForms::AppForms() {
   fmMain->WireDeviceDialogs();
   fmMain->WirePresetDialogs();
   fmMain->WireMainWindow();
+  fmMain->WireDynamicsPages();
   fmMain->WireChannelPages();
 }
 

@@ -13,8 +13,12 @@
 
 class QEvent;
 
+class ControlEvents;
+
 struct ChannelPages {
   QHash<QString, QPointer<QObject>> controls;
+  // The edits' leaving and keys (owned by the window).
+  ControlEvents* events = nullptr;
 };
 
 namespace chpages {
@@ -35,8 +39,8 @@ T* find(TfmMain& m, const QString& base, int ch) {
 // Calls `f(target, event)` for every event the target receives, before the
 // target handles it; the event goes on to the target.
 void onEvents(QObject* target, std::function<void(QObject*, QEvent*)> f);
-// An edit's leaving (focus lost) and its key presses (key code).
-void onEditEvents(QObject* edit, std::function<void(QObject*)> exit,
+// An edit's leaving for another control and its key presses (Enter as 13).
+void onEditEvents(TfmMain& m, QObject* edit, std::function<void(QObject*)> exit,
                   std::function<void(QObject*, int)> keyDown);
 // Sends the edit a press and a release of the End key: the caret goes after
 // the text.

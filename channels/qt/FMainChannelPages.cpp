@@ -1,10 +1,10 @@
 // The channel pages' shared pieces: controls by name, event hooks, wiring.
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include "channels/qt/ChannelPages.h"
+#include "channels/qt/ControlEvents.h"
 #include "platform/Application.h"
 
 namespace chpages {
@@ -44,21 +44,12 @@ void onEvents(QObject* target, std::function<void(QObject*, QEvent*)> f) {
   if (target) new EventHook(target, std::move(f));
 }
 
-void onEditEvents(QObject* edit, std::function<void(QObject*)> exit,
+void onEditEvents(TfmMain& m, QObject* edit, std::function<void(QObject*)> exit,
                   std::function<void(QObject*, int)> keyDown) {
-  onEvents(edit, [exit = std::move(exit), keyDown = std::move(keyDown)](QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && exit) {
-      // Leaving the edit for another control; a switch to another window or
-      // a popup is no exit.
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
-      platform::guarded([&] { exit(o); });
-    } else if (e->type() == QEvent::KeyPress && keyDown) {
-      const int key = static_cast<QKeyEvent*>(e)->key();
-      // Enter is key code 13 wherever it comes from.
-      const int code = (key == Qt::Key_Return || key == Qt::Key_Enter) ? 13 : key;
-      platform::guarded([&] { keyDown(o, code); });
-    }
+  if (!edit || !m.FChannelPages || !m.FChannelPages->events) return;
+  m.FChannelPages->events->onExit(edit, [exit = std::move(exit), edit] { exit(edit); });
+  m.FChannelPages->events->onKeyDown(edit, [keyDown = std::move(keyDown), edit](std::uint16_t& key) {
+    keyDown(edit, key);
   });
 }
 
@@ -74,6 +65,7 @@ void sendEndKey(QObject* edit) {
 
 void TfmMain::WireChannelPages() {
   if (!FChannelPages) FChannelPages = std::make_shared<ChannelPages>();
+  FChannelPages->events = new ControlEvents(this);
   chpages::WireStrips(*this);
   chpages::WireDelay(*this);
   chpages::WireMatrix(*this);

@@ -154,7 +154,7 @@ void chpages::WireDelay(TfmMain& m) {
     if (auto* s = find<QSlider>(m, "isDelay", ch))
       QObject::connect(s, &QSlider::valueChanged, &m, [&m, s] { m.isDelayInAChange(s); });
     onEditEvents(
-        find<QLineEdit>(m, "cvdDelay", ch), [&m](QObject* e) { m.cvdDelayInAExit(e); },
+        m, find<QLineEdit>(m, "cvdDelay", ch), [&m](QObject* e) { m.cvdDelayInAExit(e); },
         [&m](QObject* e, int key) { m.cvdDelayInBKeyDown(e, key); });
     // The image and its time label stand over the line; the line takes the
     // mouse through them.

@@ -83,7 +83,7 @@ void chpages::WireMatrix(TfmMain& m) {
           m.udMixGainAOutChangingEx(ch, ud, allow, value);
         });
       onEditEvents(
-          find<QLineEdit>(m, QStringLiteral("cvd") + letter + "Matrix" + out),
+          m, find<QLineEdit>(m, QStringLiteral("cvd") + letter + "Matrix" + out),
           [&m, ch](QObject* e) { m.cvdAMatrixOutExit(ch, e); },
           [&m, ch](QObject* e, int key) { m.cvdAMatrixOutKeyDown(ch, e, key); });
     }

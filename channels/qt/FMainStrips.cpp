@@ -171,10 +171,10 @@ void chpages::WireStrips(TfmMain& m) {
     if (auto* b = find<BmpButton>(m, "rzbPhaseBackup", ch))
       QObject::connect(b, &QAbstractButton::clicked, &m, [&m, b] { m.rzbPhaseBackupInAClick(b); });
     onEditEvents(
-        find<QLineEdit>(m, "cvdGain", ch), [&m](QObject* e) { m.cvdGainInAExit(e); },
+        m, find<QLineEdit>(m, "cvdGain", ch), [&m](QObject* e) { m.cvdGainInAExit(e); },
         [&m](QObject* e, int key) { m.cvdGainInAKeyDown(e, key); });
     onEditEvents(
-        find<QLineEdit>(m, "cvdGainBackup", ch), [&m](QObject* e) { m.cvdGainBackupInAExit(e); },
+        m, find<QLineEdit>(m, "cvdGainBackup", ch), [&m](QObject* e) { m.cvdGainBackupInAExit(e); },
         [&m](QObject* e, int key) { m.cvdGainBackupInAKeyDown(e, key); });
   }
 }

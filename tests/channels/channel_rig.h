@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "device/Commands.h"
-#include "device/HidBackend.h"
+#include "platform/HidBackend.h"
 #include "device/LCmd.h"
 #include "device/LUnitControl.h"
 #include "device/LinkCore.h"
