@@ -8,8 +8,6 @@ namespace typed {
 
 namespace {
 
-constexpr double kDecimalLimit = 1e18;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips blanks and an optional sign; returns the index after them.
@@ -49,7 +47,7 @@ std::optional<long long> digitsFrom(std::string_view t, std::size_t i, bool nega
 
 }  // namespace
 
-std::optional<double> LeadingDecimal(std::string_view t) {
+std::optional<double> LeadingDecimal(std::string_view t, double limit) {
   bool negative = false;
   const std::size_t start = signStart(t, &negative);
   std::size_t i = start;
@@ -68,11 +66,11 @@ std::optional<double> LeadingDecimal(std::string_view t) {
     const bool large = std::any_of(t.begin() + static_cast<std::ptrdiff_t>(start),
                                    t.begin() + static_cast<std::ptrdiff_t>(start + intDigits),
                                    [](char c) { return c != '0'; });
-    v = large ? kDecimalLimit : 0.0;
+    v = large ? limit : 0.0;
   } else if (r.ec != std::errc()) {
     return std::nullopt;
   }
-  v = std::min(v, kDecimalLimit);
+  v = std::min(v, limit);
   return negative ? -v : v;
 }
 

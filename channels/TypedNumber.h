@@ -10,9 +10,12 @@ namespace typed {
 
 // The decimal number at the start of `text`: blanks, an optional sign,
 // digits, a point and digits; reading stops at the first other character
-// ("-10.5dB" reads -10.5, "4,5" reads 4, ".5" reads 0.5). Magnitudes beyond
-// 1e18 read as 1e18.
-std::optional<double> LeadingDecimal(std::string_view text);
+// ("-10.5dB" reads -10.5, "4,5" reads 4, ".5" reads 0.5, "5." reads 5).
+// Magnitudes beyond `limit` read as `limit`; numbers too small to hold read
+// as 0. The dynamics pages read with the default limit, the gain and delay
+// entries (entry::LeadingNumber) with 1e300; callers clamp to their scale.
+inline constexpr double kDecimalLimit = 1e18;
+std::optional<double> LeadingDecimal(std::string_view text, double limit = kDecimalLimit);
 
 // The whole number at the start of `text`: blanks, an optional sign, then
 // digits up to the first other character ("12.7" reads 12, "1,000" reads 1).
