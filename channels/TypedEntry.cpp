@@ -19,7 +19,7 @@ bool allowedInGain(char c) {
 }  // namespace
 
 std::optional<double> LeadingNumber(std::string_view text) {
-  return typed::LeadingDecimal(text, kLeadingNumberLimit);
+  return typed::LeadingDecimal(text, {.limit = kLeadingNumberLimit});
 }
 
 int GainPosition(double db) {
