@@ -16,7 +16,6 @@
 #include <memory>
 
 #include "device/Commands.h"
-#include "platform/HidBackend.h"
 #include "device/LinkCore.h"
 #include "device/LUnitControl.h"
 #include "device/PresetFile.h"
@@ -30,36 +29,16 @@
 #include "mainwindow/Forms.h"
 #include "platform/Endpoints.h"
 #include "platform/FileDialogs.h"
-#include "platform/Timings.h"
 #include "tests/common/qt_pump.h"
+#include "tests/common/window_set.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/FakeHid.h"
 #include "tools/emulator/Handlers.h"
 
 namespace {
 
-class NoHid : public HidBackend {
- public:
-  std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
-  std::shared_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
-  void setListener(HidListener*) override {}
-};
-
-// Answers every file dialog at once with `next` (empty: cancelled).
-class FakeDialogs : public platform::FileDialogs {
- public:
-  QString next;
-  void openFileName(QWidget*, const QString&, const QString&, Done done) override { done(next); }
-  void saveFileName(QWidget*, const QString&, const QString&, const QString&, Done done) override {
-    done(next);
-  }
-};
-
-struct Command {
-  std::uint8_t code;
-  ByteSeq payload;
-  bool operator==(const Command&) const = default;
-};
+using wintest::FakeDialogs;
+using Command = wintest::Frame;
 
 std::vector<Command> commandsOf(const std::vector<emu::FrameRecord>& frames) {
   std::vector<Command> out;
@@ -111,42 +90,32 @@ void storeSlot(emu::DeviceState& s, int p) {
   for (int w = 0; w < 24; ++w) putWord(3, w, -0.02f * static_cast<float>(w + p));
 }
 
-class Rig {
+class Rig : public wintest::WindowSet {
  public:
   // Over TCP on 127.0.0.1, or over the fake HID backend (whose hang-up is an
   // unplug the editor sees at once).
-  explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}, bool overHid = false) {
-    saved = platform::timings();
-    auto& e = platform::endpoints();
-    e.deviceAddress = "0.0.0.0";
-    EXPECT_TRUE(em.startTcp(0)) << em.error();
+  explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}, bool overHid = false)
+      : WindowSet(std::make_shared<wintest::NoHid>()) {
+    EXPECT_TRUE(serve()) << em.error();
     if (setup) em.device().withState(setup);
-    e.serialPorts = [] { return std::vector<std::string>{}; };
     if (overHid) {
       fakeHid = std::make_shared<emu::FakeHidBackend>(em);
-      e.hidBackend = fakeHid;
+      platform::endpoints().hidBackend = fakeHid;
     } else {
-      e.deviceAddress = "127.0.0.1";
-      e.tcpPort = em.tcpPort();
-      e.hidBackend = std::make_shared<NoHid>();
+      useTcp();
     }
-    auto& t = platform::timings();
-    t.startConnectMs = 10;
-    t.levelPollMs = 100;
+    shortTimings(100);
     platform::setFileDialogs(&dialogs);
-    forms = std::make_unique<AppForms>();
+    open(false);
   }
   ~Rig() {
     forms.reset();
     platform::setFileDialogs(nullptr);
     platform::endpoints().hidBackend.reset();
     fakeHid.reset();
-    em.stop();
-    platform::timings() = saved;
-    platform::endpoints().deviceAddress = "0.0.0.0";
+    close();
   }
 
-  TfmMain& m() { return *forms->fmMain; }
   TfmProcess& process() { return *forms->fmProcess; }
 
   template <class Pred>
@@ -155,42 +124,25 @@ class Rig {
   }
   void pumpFor(int ms) { qtpump::pumpFor(ms); }
 
-  bool levelPolling() {
-    auto* t = m().Find<QTimer>("tmInLevelDet");
-    return t && t->isActive();
-  }
-  // Connected, the device state read, level polling running.
+  // Waits until connected, the device state read, level polling running.
   // The link idle as well: the upload's closing poll is answered with an
   // acknowledgement, and one still on its way when a test starts an
   // operation would be taken as that operation's.
-  bool ready() {
-    const LinkCore* link = m().OpenLink();
-    return m().FConnected && m().FDeviceOnline && m().FAckState == 0 && m().FOperation == 0 &&
-           !process().isVisible() && levelPolling() && link && !link->Busy();
-  }
   bool connect() {
-    if (pumpUntil([this] { return ready(); }, 15000)) return true;
-    std::string codes;
-    for (const auto& c : received()) codes += " " + std::to_string(c.code);
+    if (pumpUntil([this] { return ready() && levelPolling(); }, 15000)) return true;
+    std::string seen;
+    for (const auto& c : received()) seen += " " + std::to_string(c.code);
     ADD_FAILURE() << "not ready: connected " << int(m().FConnected) << " online " << int(m().FDeviceOnline)
                   << " ack " << m().FAckState << " op " << m().FOperation << " process "
-                  << process().isVisible() << " polling " << levelPolling() << " codes" << codes.substr(0, 300);
+                  << process().isVisible() << " polling " << levelPolling() << " codes" << seen.substr(0, 300);
     return false;
   }
 
   std::vector<Command> received() { return commandsOf(em.device().received()); }
 
-  platform::Timings saved;
-  emu::Emulator em;
   std::shared_ptr<emu::FakeHidBackend> fakeHid;
   FakeDialogs dialogs;
-  std::unique_ptr<AppForms> forms;
 };
-
-std::vector<std::uint8_t> modelBytes(TfmMain& m) {
-  auto b = block::bytes(m.FModel->Block());
-  return {b.begin(), b.end()};
-}
 
 }  // namespace
 
@@ -265,7 +217,7 @@ TEST(Presets, RecallWithADelayedAcknowledgement) {
     slot = s.presetBlocks[3];
     region.assign(s.firStore.begin() + 65536 * 4, s.firStore.begin() + 65536 * 5);
   });
-  const auto model = modelBytes(rig.m());
+  const auto model = rig.modelBlock();
   EXPECT_TRUE(std::equal(slot.begin() + 2, slot.begin() + 810, model.begin() + 2));
   for (int w = 0; w < 40; ++w) {
     float v;

@@ -2,7 +2,6 @@
 // against the emulator: the exact request sequence, the model and the FIR
 // coefficients afterwards, the progress window and the level poll.
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -22,8 +21,8 @@
 #include "mainwindow/PresetRows.h"
 #include "mainwindow/Forms.h"
 #include "platform/Endpoints.h"
-#include "platform/Timings.h"
 #include "tests/common/qt_pump.h"
+#include "tests/common/window_set.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/FakeHid.h"
 #include "tools/emulator/Upload.h"
@@ -51,62 +50,18 @@ std::vector<std::uint32_t> expectedChannel(const std::vector<std::uint32_t>& wor
   return e;
 }
 
-class Upload : public ::testing::Test {
+class Upload : public ::testing::Test, public wintest::WindowSet {
  protected:
   void SetUp() override {
-    saved = platform::timings();
-    auto& t = platform::timings();
-    t.startConnectMs = 10;
-    t.scanStepMs = 10;
-    t.levelPollMs = 20;
-    auto& e = platform::endpoints();
-    e.deviceAddress = "0.0.0.0";
-    e.serialPorts = [] { return std::vector<std::string>{}; };
-    e.hidBackend.reset();
-    ASSERT_TRUE(em.startTcp(0));
-    e.deviceAddress = "127.0.0.1";
-    e.tcpPort = em.tcpPort();
+    shortTimings(20);
+    ASSERT_TRUE(serve());
+    useTcp();
   }
-  void TearDown() override {
-    forms.reset();
-    platform::endpoints().hidBackend.reset();
-    em.stop();
-    platform::timings() = saved;
-    platform::endpoints().deviceAddress = "0.0.0.0";
-  }
+  void TearDown() override { close(); }
 
-  void start() {
-    forms = std::make_unique<AppForms>();
-    main = forms->fmMain;
-    main->show();
-  }
+  void start() { open(); }
 
-  // Codes the emulator received, in order.
-  std::vector<std::uint8_t> codes() {
-    std::vector<std::uint8_t> out;
-    for (const auto& f : em.device().received()) out.push_back(f.code);
-    return out;
-  }
   std::vector<emu::FrameRecord> requests() { return em.device().received(); }
-
-  // Waits until the upload's closing poll went out and the level poll runs.
-  // The emulator's log is copied only once the editor polls: copying it at
-  // every reply of a long upload would slow the upload down on a loaded
-  // machine.
-  bool waitUploaded(int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    const auto polling = [&] {
-      const auto* t = main ? main->Find<QTimer>("tmInLevelDet") : nullptr;
-      return t && t->isActive();
-    };
-    if (!pumpUntil(polling, ms)) return false;
-    return pumpUntil([&] {
-      for (const auto& f : em.device().received())
-        if (f.code == MCS_LEVELS) return true;
-      return false;
-    }, std::max<int>(1000, ms - static_cast<int>(clock.elapsed())));
-  }
 
   void storeFir(const std::vector<std::uint32_t> (&ch)[8]) {
     em.device().withState([&](emu::DeviceState& s) {
@@ -122,10 +77,6 @@ class Upload : public ::testing::Test {
     }
   }
 
-  platform::Timings saved;
-  emu::Emulator em;
-  std::unique_ptr<AppForms> forms;
-  TfmMain* main = nullptr;
 };
 
 enum class Medium { Tcp, Pty, Hid };
