@@ -11,13 +11,6 @@ namespace emu {
 
 namespace {
 
-// One reply frame on its way out.
-struct OutFrame {
-  Transport transport = Transport::None;
-  ByteSeq bytes;
-  bool answers = false;  // the first frame answering a command (not a duplicate)
-};
-
 ByteSeq frameReply(std::uint8_t src, const LCmd& reply) {
   const ByteSeq& p = reply.Payload();
   const std::size_t n = std::min(p.size(), frame::kMaxPayload);
@@ -39,6 +32,13 @@ ByteSeq frameReply(std::uint8_t src, const LCmd& reply) {
 }  // namespace
 
 struct Device::Impl {
+  // One reply frame on its way out.
+  struct OutFrame {
+    Transport transport = Transport::None;
+    ByteSeq bytes;
+    bool answers = false;  // the first frame answering a command (not a duplicate)
+  };
+
   mutable std::mutex m;
   mutable std::condition_variable cv;
 
@@ -431,8 +431,8 @@ void Device::setHold(bool on) {
   EMU_LOCKED_WAKE({
     d_->hold = on;
     if (!on) {
-      std::vector<OutFrame> frames(std::make_move_iterator(d_->held.begin()),
-                                   std::make_move_iterator(d_->held.end()));
+      std::vector<Impl::OutFrame> frames(std::make_move_iterator(d_->held.begin()),
+                                         std::make_move_iterator(d_->held.end()));
       d_->held.clear();
       d_->pipeline(std::move(frames), Clock::now());
     }
@@ -441,7 +441,7 @@ void Device::setHold(bool on) {
 std::size_t Device::releaseHeld(std::size_t max) {
   std::size_t n = 0;
   EMU_LOCKED_WAKE({
-    std::vector<OutFrame> frames;
+    std::vector<Impl::OutFrame> frames;
     while (!d_->held.empty() && n < max) {
       frames.push_back(std::move(d_->held.front()));
       d_->held.pop_front();
