@@ -14,6 +14,7 @@
 #include "device/LComm.h"
 #include "device/LUsb.h"
 #include "device/UsbHost.h"
+#include "device/qt/FHidData.h"
 #include "device/qt/FNetworkSetup.h"
 #include "device/qt/HidapiBackend.h"
 #include "device/qt/LinkDispatcherQt.h"
@@ -139,6 +140,12 @@ void TfmMain::WireDeviceDialogs() {
   onMenu("Connected", [this] {
     if (auto* b = Find<QAbstractButton>("rzbMenuLink")) b->click();
   });
+  // The traffic monitor (the hidden Help item): the links' lines while it is
+  // shown.
+  if (f->fmHidData) f->fmHidData->Attach(*FDispatcher);
+  onMenu("HidData", [f] {
+    if (f->fmHidData) forms::ShowModeless(f->fmHidData);
+  });
 }
 
 void TfmMain::ConnectTimers() {
@@ -211,6 +218,10 @@ void TfmMain::OpenSocketLink() {
   if (!FSocket || FNetLink) return;
   FSocket->Deactivate();
   FSocket->SetAddress(IpAddress(), platform::endpoints().tcpPort);
+  // The socket connects while the scan starts, so the connect command finds
+  // it connected; only when the network is the scan's candidate (no USB
+  // device) and an address is set.
+  if (HasIpAddress() && !HasHidDevice()) FSocket->Open();
 }
 
 // The steps common to the three media once the link object is open.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -16,6 +17,7 @@
 
 #include "device/Commands.h"
 #include "device/LinkCore.h"
+#include "device/qt/FHidData.h"
 #include "device/qt/FNetworkSetup.h"
 #include "device/qt/NetSocket.h"
 #include "mainwindow/FInformation.h"
@@ -53,7 +55,8 @@ class Connect : public ::testing::Test {
     auto& t = platform::timings();
     t.startConnectMs = 20;
     t.scanStepMs = 10;
-    t.connectReplyNetMs = 400;
+    // The network's connect reply time-out stays the program's (4000 ms): a
+    // connect command that only a resend delivers would miss the watchdog.
     t.scanWatchdogMs = 1500;
     t.scanWatchdogSerialMs = 1500;
     t.disconnectCloseMs = 30;
@@ -177,6 +180,30 @@ TEST_F(Connect, HandshakeOverEachMedium) {
     platform::endpoints().deviceAddress = "0.0.0.0";
     platform::endpoints().serialPorts = [] { return std::vector<std::string>{}; };
   }
+}
+
+TEST_F(Connect, TcpConnectCommandGoesOutOnceWithTheProgramsTimings) {
+  // Every interval and time-out as the program has them. The traffic
+  // monitor counts what the editor wrote (a write into a socket that is not
+  // connected yet reaches no device), the emulator what arrived.
+  platform::timings() = platform::Timings{};
+  Start(Medium::Tcp);
+  main->Find<QAction>("HidData")->trigger();
+  ASSERT_TRUE(forms->fmHidData->isVisible());
+  DSP_WAIT_FOR(main->FConnected == 1, 15000);
+  ASSERT_EQ(main->FConnected, 1);
+  const std::string connectLine = "NET W " + hexBytes(CM_MCS_CMD(1, MCS_CONNECT).BuildFrame(1));
+  int written = 0;
+  for (int i = 0; i < forms->fmHidData->hbHidData->count(); ++i)
+    if (forms->fmHidData->hbHidData->item(i)->text().toStdString() == connectLine) ++written;
+  EXPECT_EQ(written, 1) << "the connect command was written again";
+  int connects = 0;
+  for (const emu::FrameRecord& r : em.device().received()) {
+    if (r.code == MCS_CONNECT) ++connects;
+    EXPECT_EQ(r.faults, 0u) << int(r.code);
+  }
+  EXPECT_EQ(connects, 1);
+  EXPECT_EQ(FirstCodes(2), (std::vector<int>{MCS_CONNECT, MCS_IDENTIFY}));
 }
 
 TEST_F(Connect, IdentificationFailuresShowTheMessageDisconnectAndGoOffline) {

@@ -51,6 +51,8 @@ struct Device::Impl {
   std::chrono::milliseconds splitGap{1};
   int dropNext = 0;
   int duplicateNext = 0;
+  std::uint8_t shortCode = 0;
+  int shortNext = 0;
   bool dropAll = false;
   bool split = false;
   bool coalesce = false;
@@ -89,7 +91,7 @@ struct Device::Impl {
     replySource.reset();
     delay = std::chrono::milliseconds(0);
     splitGap = std::chrono::milliseconds(1);
-    dropNext = duplicateNext = 0;
+    dropNext = duplicateNext = shortNext = 0;
     dropAll = split = coalesce = hold = hangUpNext = false;
     garbage.clear();
     for (auto& a : asms) a = Assembler{};
@@ -236,6 +238,13 @@ struct Device::Impl {
         if (!dropAll) --dropNext;
         ++c.dropped;
         record(Dir::Dropped, t, of.bytes, 0, 0);
+        continue;
+      }
+      if (of.answers && shortNext > 0 && f[5] == shortCode) {
+        --shortNext;
+        ++c.dropped;
+        record(Dir::Dropped, t, of.bytes, 0, 0);
+        frames.push_back(OutFrame{t, ByteSeq(of.bytes.begin(), of.bytes.begin() + 4), false});
         continue;
       }
       if (duplicateNext > 0) {
@@ -405,6 +414,11 @@ void Device::setDropAll(bool on) {
 void Device::setDuplicateNext(int n) {
   std::lock_guard<std::mutex> lk(d_->m);
   d_->duplicateNext = std::max(n, 0);
+}
+void Device::setShortReplies(std::uint8_t code, int n) {
+  std::lock_guard<std::mutex> lk(d_->m);
+  d_->shortCode = code;
+  d_->shortNext = std::max(n, 0);
 }
 void Device::setSplit(bool on) {
   std::lock_guard<std::mutex> lk(d_->m);
