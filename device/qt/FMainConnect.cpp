@@ -30,6 +30,7 @@
 #include "mainwindow/Forms.h"
 #include "platform/Application.h"
 #include "platform/Endpoints.h"
+#include "platform/Notifier.h"
 #include "platform/Timings.h"
 #include "platform/Widgets.h"
 
@@ -74,6 +75,17 @@ void TfmMain::WireDeviceDialogs() {
   FUsbHost = std::make_unique<UsbHost>(*FHidBackend);
   FUsbHost->onLinkBroken = [this] {
     if (auto* t = Find<QTimer>("tmLinkBroken")) restart(t, platform::timings().linkBrokenMs);
+  };
+  // The hidden status label: "Detect HID" while the device is claimed,
+  // "OffLine" once it is unplugged.
+  FUsbHost->onStatus = [this](const std::string& text) {
+    auto* l = Find<QLabel>("lbStatus");
+    if (!l) return;
+    if (text == "OffLine" && (!isVisible() || l->text() != "Detect HID")) return;
+    l->setText(QString::fromStdString(text));
+  };
+  FUsbHost->onReadError = [this](const std::string& text) {
+    platform::notifier().information(this, ProgramCaption(), QString::fromStdString(text));
   };
   FUsbHost->Enumerate();
   FSocket = new NetSocket(this);

@@ -206,6 +206,25 @@ TEST_F(Connect, TcpConnectCommandGoesOutOnceWithTheProgramsTimings) {
   EXPECT_EQ(FirstCodes(2), (std::vector<int>{MCS_CONNECT, MCS_IDENTIFY}));
 }
 
+TEST_F(Connect, UsbReadErrorsAreShownEveryTimeAndTheStatusLabelFollowsTheDevice) {
+  Start(Medium::Hid);
+  auto* status = main->Find<QLabel>("lbStatus");
+  EXPECT_EQ(status->text(), "Detect HID");
+  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  notes.texts.clear();
+  for (int i = 1; i <= 3; ++i) {
+    hid->injectReadError("Input/output error");
+    DSP_WAIT_FOR(notes.texts.size() == i, 5000);
+  }
+  EXPECT_EQ(notes.texts, QStringList(3, "READ ERROR: Input/output error"));
+  EXPECT_EQ(main->FConnected, 1) << "the connection goes on";
+  hid->unplug();
+  DSP_WAIT_FOR(status->text() == "OffLine", 5000);
+  EXPECT_EQ(notes.texts.size(), 3) << "an unplug is not a read error";
+  hid->plug();
+  DSP_WAIT_FOR(status->text() == "Detect HID", 5000);
+}
+
 TEST_F(Connect, IdentificationFailuresShowTheMessageDisconnectAndGoOffline) {
   struct Case {
     const char* ident;

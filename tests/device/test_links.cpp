@@ -456,7 +456,7 @@ TEST(UsbHostTest, ClaimsReadErrorsAndUnplug) {
   hid.injectReadError("Input/output error");
   hid.injectReadError("Input/output error");
   pumpFor(50ms);
-  EXPECT_EQ(errors, std::vector<std::string>{"READ ERROR: Input/output error"});
+  EXPECT_EQ(errors, std::vector<std::string>(2, "READ ERROR: Input/output error"));
 
   LinkDispatcherQt disp;
   LUsbProc link(disp, host);
@@ -466,19 +466,20 @@ TEST(UsbHostTest, ClaimsReadErrorsAndUnplug) {
   ASSERT_TRUE(pumpUntil([&] { return broken == 1; }));
   EXPECT_FALSE(host.HasHidDevice());
   EXPECT_EQ(status.back(), "OffLine");
-  EXPECT_EQ(errors.size(), 1u) << "an unplug is not a read error";
+  EXPECT_EQ(errors.size(), 2u) << "an unplug is not a read error";
   // Writes without a device do nothing.
   link.Post(cmd(0x12), true);
   pumpFor(20ms);
   EXPECT_EQ(em.device().commandCount(), 0u);
   link.Close();
   host.SetLink(nullptr);
-  // Back again: claimed anew, and a new read error may be shown once.
+  // Back again: claimed anew, and its read errors are shown.
   hid.plug();
   ASSERT_TRUE(pumpUntil([&] { return host.HasHidDevice(); }));
   hid.injectReadError("again");
   pumpFor(50ms);
-  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors.back(), "READ ERROR: again");
 }
 
 }  // namespace
