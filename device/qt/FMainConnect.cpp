@@ -179,16 +179,18 @@ void TfmMain::ConnectTimers() {
 // ---- links -------------------------------------------------------------------
 
 void TfmMain::CloseOpenLink() {
+  // Closing stops the worker; one that does not stop in time never holds
+  // the window (DeleteLink).
   if (FCommLink) {
-    delete FCommLink;  // closing stops the worker
+    DeleteLink(FCommLink);
     FCommLink = nullptr;
   } else if (FUsbLink) {
     if (FUsbHost) FUsbHost->SetLink(nullptr);
-    delete FUsbLink;
+    DeleteLink(FUsbLink);
     FUsbLink = nullptr;
   } else if (FNetLink) {
     if (FSocket) FSocket->SetLink(nullptr);
-    delete FNetLink;
+    DeleteLink(FNetLink);
     FNetLink = nullptr;
     if (FSocket) FSocket->Deactivate();
   }
@@ -249,7 +251,7 @@ static void startConnect(TfmMain& w, LinkCore& link, int replyMs) {
 void TfmMain::ConnectCom() {
   FDeviceOnline = 0;
   if (FCommLink) {
-    delete FCommLink;
+    DeleteLink(FCommLink);
     FCommLink = nullptr;
   }
   FCommLink = new LCommProc(*FDispatcher);
@@ -266,7 +268,7 @@ void TfmMain::ConnectUsb() {
   FDeviceOnline = 0;
   if (FUsbLink) {
     if (FUsbHost) FUsbHost->SetLink(nullptr);
-    delete FUsbLink;
+    DeleteLink(FUsbLink);
     FUsbLink = nullptr;
   }
   if (FUsbHost && FUsbHost->HasHidDevice()) {
@@ -287,7 +289,7 @@ void TfmMain::ConnectNet() {
   FDeviceOnline = 0;
   if (FNetLink) {
     if (FSocket) FSocket->SetLink(nullptr);
-    delete FNetLink;
+    DeleteLink(FNetLink);
     FNetLink = nullptr;
   }
   // The network is reached only as the chosen candidate, and never at 0.0.0.0.

@@ -117,7 +117,7 @@ void NetSocket::SendLocked(LinkCore* link, std::span<const std::uint8_t> frame, 
   }
   if (!link) return;
   QPointer<NetSocket> self(this);
-  link->Dispatcher().runOnMain(link->Generation(), [self, f = ByteSeq(frame.begin(), frame.end())] {
+  link->RunOnMain([self, f = ByteSeq(frame.begin(), frame.end())] {
     if (self) self->SendOnMain(f);
   });
 }

@@ -14,10 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "device/Commands.h"
 #include "device/LinkCore.h"
 #include "device/qt/FHidData.h"
+#include "device/qt/LinkDispatcherQt.h"
 #include "device/qt/FNetworkSetup.h"
 #include "device/qt/NetSocket.h"
 #include "mainwindow/FInformation.h"
@@ -223,6 +227,60 @@ TEST_F(Connect, UsbReadErrorsAreShownEveryTimeAndTheStatusLabelFollowsTheDevice)
   EXPECT_EQ(notes.texts.size(), 3) << "an unplug is not a read error";
   hid->plug();
   DSP_WAIT_FOR(status->text() == "Detect HID", 5000);
+}
+
+TEST_F(Connect, ClosingALinkWhoseUsbWriteBlocksNeverHoldsTheWindow) {
+  platform::timings().workerStopWaitMs = 200;
+  Start(Medium::Hid);
+  auto* button = main->Find<QAbstractButton>("rzbMenuLink");
+  DSP_WAIT_FOR(main->FConnected == 1 && button->isEnabled(), 10000);  // the upload is done
+  DSP_WAIT_FOR(!scan->isVisible(), 5000);
+  // The link events as the window's handler gets them.
+  std::vector<int> events;
+  LinkDispatcherQt* d = main->Dispatcher();
+  const auto handler = d->onLinkEvent;
+  d->onLinkEvent = [&events, handler](int code, std::uint8_t param) {
+    events.push_back(code);
+    handler(code, param);
+  };
+  hid->setWritesBlocked(true);
+  main->SendCommand(CM_MCS_CMD(1, MCS_POLL), true);
+  DSP_WAIT_FOR(hid->blockedWrites() == 1, 5000);
+
+  // Should closing the link wait for the write, a watchdog frees it so the
+  // test ends (and fails).
+  std::mutex m;
+  std::condition_variable cv;
+  bool closed = false, freedByWatchdog = false;
+  std::thread watchdog([&] {
+    std::unique_lock l(m);
+    if (!cv.wait_for(l, std::chrono::seconds(10), [&] { return closed; })) {
+      freedByWatchdog = true;
+      hid->setWritesBlocked(false);
+    }
+  });
+  button->click();  // connected: disconnect
+  const bool offline = QTest::qWaitFor([&] { return main->OpenLink() == nullptr; }, 15000);
+  {
+    std::lock_guard g(m);
+    closed = true;
+  }
+  cv.notify_all();
+  watchdog.join();
+  EXPECT_TRUE(offline);
+  EXPECT_FALSE(freedByWatchdog) << "the window waited for the blocked write";
+  DSP_WAIT_FOR(std::count(events.begin(), events.end(), int{kLinkStopTimeout}) == 1, 5000);
+  EXPECT_EQ(ShowIp(), "Disconnected");
+  EXPECT_EQ(ButtonText(), "OffLine");
+
+  // The write ends; the worker left behind ends with it. A new connection
+  // works.
+  hid->setWritesBlocked(false);
+  em.device().clearLog();
+  button->click();
+  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+  d->onLinkEvent = handler;
 }
 
 TEST_F(Connect, IdentificationFailuresShowTheMessageDisconnectAndGoOffline) {

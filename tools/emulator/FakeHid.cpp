@@ -7,6 +7,7 @@
 
 #include <QSocketNotifier>
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -35,6 +36,9 @@ struct FakeHidBackend::State {
   std::size_t outLen = hid::kReportData + 1;
   bool present = true;
   std::size_t written = 0;
+  bool blockWrites = false;
+  std::size_t blocked = 0;
+  std::condition_variable unblocked;
 
   // Runs f on the main thread from its event loop, unless the backend is gone.
   void post(std::function<void()> f) {
@@ -73,8 +77,13 @@ class FakeHidDevice : public HidDevice {
   bool writeReport(std::span<const std::uint8_t> report) override {
     Emulator* em = nullptr;
     {
-      std::lock_guard<std::mutex> lk(s_->m);
+      std::unique_lock<std::mutex> lk(s_->m);
       ++s_->written;
+      if (s_->blockWrites) {
+        ++s_->blocked;
+        s_->unblocked.wait(lk, [this] { return !s_->blockWrites; });
+        --s_->blocked;
+      }
       if (closed_ || !s_->em || report.empty()) return false;
       em = s_->em;
     }
@@ -177,12 +186,14 @@ FakeHidBackend::~FakeHidBackend() {
     std::lock_guard<std::mutex> lk(s_->m);
     em = s_->em;
     s_->alive = false;  // no more calls
+    s_->blockWrites = false;  // a write still waiting ends
     s_->calls.clear();
     s_->em = nullptr;   // devices still held by someone write nothing
     s_->listener = nullptr;
     if (s_->open) s_->open->markClosedLocked();
     s_->open.reset();
   }
+  s_->unblocked.notify_all();
   if (em) {
     em->setHidSink(nullptr);
     em->setHidHangUp(nullptr);
@@ -258,6 +269,19 @@ void FakeHidBackend::injectReadError(const std::string& message) {
 std::size_t FakeHidBackend::reportsWritten() const {
   std::lock_guard<std::mutex> lk(s_->m);
   return s_->written;
+}
+
+void FakeHidBackend::setWritesBlocked(bool on) {
+  {
+    std::lock_guard<std::mutex> lk(s_->m);
+    s_->blockWrites = on;
+  }
+  s_->unblocked.notify_all();
+}
+
+std::size_t FakeHidBackend::blockedWrites() const {
+  std::lock_guard<std::mutex> lk(s_->m);
+  return s_->blocked;
 }
 
 }  // namespace emu
