@@ -48,10 +48,13 @@ void TfmMain::SetWorkingFir(const FirCoeffSet& c) { std::memcpy(FFirCoeffs, c.da
 
 void TfmMain::SavePresetFile() {
   if (!FModel) return;
-  platform::fileDialogs().saveFileName(
-      this, QString(), "*.prs|*.prs", "prs", [this](const QString& chosen) {
-        if (chosen.isEmpty()) return;
-        const QString path = QString::fromStdString(presetfile::savedFileName(chosen.toStdString(), "prs"));
+  // The overwrite question is about the name written (".prs" added, its
+  // case set), not the one typed.
+  platform::saveFileAs(
+      this, QString(), "*.prs|*.prs", "prs",
+      [](const QString& chosen) { return QString::fromStdString(presetfile::savedFileName(chosen.toStdString(), "prs")); },
+      [this](const QString& path) {
+        if (path.isEmpty() || !FModel) return;
         if (fileio::savePresetFile(path, *FModel, WorkingFir()) != fileio::Status::Ok)
           inform(this, "SID_INFO_ERROR_FILE");
       });

@@ -3,6 +3,7 @@
 // emulator over TCP on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -45,13 +47,27 @@ class NoHid : public HidBackend {
   void setListener(HidListener*) override {}
 };
 
-// Answers every file dialog at once with `next` (empty: cancelled).
+// Answers every file dialog at once with `next` (empty: cancelled), a save
+// dialog with the names of `saves` in turn while it holds any (then
+// cancelled). The overwrite question records the file it asks about and
+// answers from `replace` in turn (no once it runs out).
 class FakeDialogs : public platform::FileDialogs {
  public:
   QString next;
+  QStringList saves;
+  std::deque<bool> replace;
+  QStringList asked;
+  bool queued = false;  // save dialogs answer from `saves`
   void openFileName(QWidget*, const QString&, const QString&, Done done) override { done(next); }
   void saveFileName(QWidget*, const QString&, const QString&, const QString&, Done done) override {
-    done(next);
+    if (!queued) return done(next);
+    done(saves.isEmpty() ? QString() : saves.takeFirst());
+  }
+  void confirmOverwrite(QWidget*, const QString& path, std::function<void(bool)> done) override {
+    asked << path;
+    const bool yes = !replace.empty() && replace.front();
+    if (!replace.empty()) replace.pop_front();
+    done(yes);
   }
 };
 
@@ -571,4 +587,51 @@ TEST(Presets, FactoryResetReadsEverythingAgain) {
   // Before the reset the lists showed "Slot 3"; now the device's blank name.
   EXPECT_EQ(rig.forms->fmRecallPreset->Rows().NameOf(3), PresetRows::FieldOf(ByteSeq(14, ' ')));
   EXPECT_EQ(rig.forms->fmStorePreset->Rows().NameOf(2), PresetRows::FieldOf(ByteSeq(14, ' ')));
+}
+
+TEST(PresetFileDialogs, TheOverwriteQuestionIsAboutTheNameWritten) {
+  Rig rig;
+  QTemporaryDir dir;
+  const QByteArray old("an older file");
+  const auto put = [&](const char* name) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+  };
+  const auto content = [&](const char* name) {
+    QFile f(dir.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  put("x.prs");
+  put("y.Prs.prs");
+  QAction* save = rig.m().Find<QAction>("Save");
+  ASSERT_NE(save, nullptr);
+  rig.dialogs.queued = true;
+  struct Case {
+    const char* typed;
+    const char* written;
+  };
+  for (const Case& c : {Case{"x.PRS", "x.prs"}, Case{"x", "x.prs"}, Case{"y.Prs", "y.Prs.prs"}}) {
+    SCOPED_TRACE(c.typed);
+    // No: the save dialog again (cancelled here); nothing is written.
+    rig.dialogs.asked.clear();
+    rig.dialogs.saves = {dir.filePath(c.typed)};
+    rig.dialogs.replace = {false};
+    save->trigger();
+    EXPECT_EQ(rig.dialogs.asked, QStringList{dir.filePath(c.written)});
+    EXPECT_EQ(content(c.written), old);
+    // Yes: replaced.
+    rig.dialogs.saves = {dir.filePath(c.typed)};
+    rig.dialogs.replace = {true};
+    save->trigger();
+    EXPECT_EQ(content(c.written).size(), static_cast<qsizetype>(presetfile::kSize));
+    put(c.written);
+  }
+  // A name no file has is written without a question.
+  rig.dialogs.asked.clear();
+  rig.dialogs.saves = {dir.filePath("new.Prs")};
+  save->trigger();
+  EXPECT_TRUE(rig.dialogs.asked.isEmpty());
+  EXPECT_EQ(content("new.Prs.prs").size(), static_cast<qsizetype>(presetfile::kSize));
+  rig.dialogs.queued = false;
 }
