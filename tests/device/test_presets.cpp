@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
@@ -634,4 +635,42 @@ TEST(PresetFileDialogs, TheOverwriteQuestionIsAboutTheNameWritten) {
   EXPECT_TRUE(rig.dialogs.asked.isEmpty());
   EXPECT_EQ(content("new.Prs.prs").size(), static_cast<qsizetype>(presetfile::kSize));
   rig.dialogs.queued = false;
+}
+
+TEST(Presets, EachRefusedFirChannelOfAnOpenedFileIsReported) {
+  // InB and Out2 each hold a coefficient above 50.0 after their first word.
+  LUnitControl source;
+  FirCoeffSet coeffs = fir::unitImpulses();
+  for (int ch : {1, 3}) {
+    for (int i = 0; i < 16; ++i) coeffs[static_cast<std::size_t>(ch)][static_cast<std::size_t>(i)] = 0.01f;
+    coeffs[static_cast<std::size_t>(ch)][0] = 35.0f;
+    coeffs[static_cast<std::size_t>(ch)][10] = 60.0f;
+  }
+  source.Block().inputs[1].firTaps = 16;
+  source.Block().outputs[1].filter.fir.taps = 16;
+  const std::vector<std::uint8_t> file = presetfile::build(source.Block(), coeffs);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("refused.prs");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
+  }
+
+  Rig rig;
+  ASSERT_TRUE(rig.connect());
+  TfmInformation& info = *rig.forms->fmInformation;
+  rig.dialogs.next = path;
+  rig.m().Find<QAction>("Open")->trigger();
+  for (int shown = 1; shown <= 2; ++shown) {
+    SCOPED_TRACE(shown);
+    ASSERT_TRUE(rig.pumpUntil([&] { return info.isVisible(); }));
+    EXPECT_EQ(info.lbMessage->text(), "FIR Coefficient Error!!");
+    info.btnOK->click();
+  }
+  ASSERT_TRUE(rig.pumpUntil([&] { return rig.ready(); }, 20000));
+  rig.pumpFor(100);
+  EXPECT_FALSE(info.isVisible()) << "one message per refused channel";
+  EXPECT_EQ(rig.m().InputFirCoef(1, 0), 1.0f);
+  EXPECT_EQ(rig.m().OutputFirCoef(1, 0), 1.0f);
 }
