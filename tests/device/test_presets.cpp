@@ -674,3 +674,32 @@ TEST(Presets, EachRefusedFirChannelOfAnOpenedFileIsReported) {
   EXPECT_EQ(rig.m().InputFirCoef(1, 0), 1.0f);
   EXPECT_EQ(rig.m().OutputFirCoef(1, 0), 1.0f);
 }
+
+TEST(Presets, InputsTakeNoCutFilterOrFirSettings) {
+  // An input has no cut filters and no FIR settings: its setters change
+  // nothing and send nothing (the device refuses such a frame).
+  Rig rig;
+  ASSERT_TRUE(rig.connect());
+  LUnitControl& m = *rig.m().FModel;
+  const ParameterBlock before = m.Block();
+  rig.em.device().clearLog();
+  const OutputFilterSettings xo{1, 50, 200, 3, 7, FirSettings{3, 2, 90, 250, 5}};
+  for (int ch : {0, 1}) {
+    m.SetHighPass(ch, xo);
+    m.SetLowPass(ch, xo);
+    m.SetFir(ch, FirSettings{1, 3, 100, 200, 10});
+  }
+  EXPECT_EQ(std::memcmp(&before, &m.Block(), sizeof before), 0);
+  // An output's high pass goes out; nothing was sent before it.
+  m.SetHighPass(2, xo);
+  ASSERT_TRUE(rig.pumpUntil([&] {
+    for (const Command& c : rig.received())
+      if (c.code == MCS_HIGH_PASS) return true;
+    return false;
+  }));
+  const std::vector<Command> got = withoutPolls(rig.received());
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), (Command{MCS_HIGH_PASS, {2, 50, 0, 3}}));
+  EXPECT_EQ(got.size(), 1u);
+  for (const auto& f : rig.em.device().received()) EXPECT_EQ(f.faults & ~emu::kFaultOverlap, 0u) << int(f.code);
+}
