@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -313,9 +314,9 @@ TEST_P(LinkE2E, TrafficLinesWhileTheMonitorIsOpen) {
 TEST_P(LinkE2E, TcpShortReadSendsTheLastFrameAgain) {
   if (GetParam() != Medium::Tcp) GTEST_SKIP() << "TCP only";
   openLink();
-  TfmHidData mon;
-  mon.Attach(*disp);
-  mon.show();
+  std::vector<std::string> lines;
+  disp->setTrafficWanted(true);
+  disp->onTraffic = [&lines](LinkKind, const std::string& line) { lines.push_back(line); };
   link->Post(cmd(0x12), true);
   ASSERT_TRUE(pumpUntil([&] { return frames.size() == 1; }));
   sock->SetLink(nullptr);
@@ -337,10 +338,7 @@ TEST_P(LinkE2E, TcpShortReadSendsTheLastFrameAgain) {
   EXPECT_EQ(rx[1].bytes, cmd(0x13));
   EXPECT_EQ(rx[2].bytes, cmd(0x13));
   pumpFor(20ms);
-  int resent = 0;
-  for (int i = 0; i < mon.hbHidData->count(); ++i)
-    if (mon.hbHidData->item(i)->text().toStdString() == "NET RW " + hexBytes(cmd(0x13))) ++resent;
-  EXPECT_EQ(resent, 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "NET RW " + hexBytes(cmd(0x13))), 1);
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(frames.size(), 2u);
 }
