@@ -7,10 +7,13 @@
 // benchmark can use it; each test's own rig adds its helpers on top.
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -49,13 +52,27 @@ inline void offlineEndpoints(std::shared_ptr<HidBackend> hid = nullptr) {
   e.hidBackend = std::move(hid);
 }
 
-// Answers every file dialog at once with `next` (empty: cancelled).
+// Answers every file dialog at once with `next` (empty: cancelled), a save
+// dialog with the names of `saves` in turn while `queued` (then cancelled).
+// The overwrite question records the file it asks about and answers from
+// `replace` in turn (no once it runs out).
 class FakeDialogs : public platform::FileDialogs {
  public:
   QString next;
+  QStringList saves;
+  std::deque<bool> replace;
+  QStringList asked;
+  bool queued = false;  // save dialogs answer from `saves`
   void openFileName(QWidget*, const QString&, const QString&, Done done) override { done(next); }
   void saveFileName(QWidget*, const QString&, const QString&, const QString&, Done done) override {
-    done(next);
+    if (!queued) return done(next);
+    done(saves.isEmpty() ? QString() : saves.takeFirst());
+  }
+  void confirmOverwrite(QWidget*, const QString& path, std::function<void(bool)> done) override {
+    asked << path;
+    const bool yes = !replace.empty() && replace.front();
+    if (!replace.empty()) replace.pop_front();
+    done(yes);
   }
 };
 

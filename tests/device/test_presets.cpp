@@ -3,15 +3,18 @@
 // emulator over TCP on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -523,4 +526,118 @@ TEST(Presets, FactoryResetReadsEverythingAgain) {
   // Before the reset the lists showed "Slot 3"; now the device's blank name.
   EXPECT_EQ(rig.forms->fmRecallPreset->Rows().NameOf(3), PresetRows::FieldOf(ByteSeq(14, ' ')));
   EXPECT_EQ(rig.forms->fmStorePreset->Rows().NameOf(2), PresetRows::FieldOf(ByteSeq(14, ' ')));
+}
+
+TEST(PresetFileDialogs, TheOverwriteQuestionIsAboutTheNameWritten) {
+  Rig rig;
+  QTemporaryDir dir;
+  const QByteArray old("an older file");
+  const auto put = [&](const char* name) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+  };
+  const auto content = [&](const char* name) {
+    QFile f(dir.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  put("x.prs");
+  put("y.Prs.prs");
+  QAction* save = rig.m().Find<QAction>("Save");
+  ASSERT_NE(save, nullptr);
+  rig.dialogs.queued = true;
+  struct Case {
+    const char* typed;
+    const char* written;
+  };
+  for (const Case& c : {Case{"x.PRS", "x.prs"}, Case{"x", "x.prs"}, Case{"y.Prs", "y.Prs.prs"}}) {
+    SCOPED_TRACE(c.typed);
+    // No: the save dialog again (cancelled here); nothing is written.
+    rig.dialogs.asked.clear();
+    rig.dialogs.saves = {dir.filePath(c.typed)};
+    rig.dialogs.replace = {false};
+    save->trigger();
+    EXPECT_EQ(rig.dialogs.asked, QStringList{dir.filePath(c.written)});
+    EXPECT_EQ(content(c.written), old);
+    // Yes: replaced.
+    rig.dialogs.saves = {dir.filePath(c.typed)};
+    rig.dialogs.replace = {true};
+    save->trigger();
+    EXPECT_EQ(content(c.written).size(), static_cast<qsizetype>(presetfile::kSize));
+    put(c.written);
+  }
+  // A name no file has is written without a question.
+  rig.dialogs.asked.clear();
+  rig.dialogs.saves = {dir.filePath("new.Prs")};
+  save->trigger();
+  EXPECT_TRUE(rig.dialogs.asked.isEmpty());
+  EXPECT_EQ(content("new.Prs.prs").size(), static_cast<qsizetype>(presetfile::kSize));
+  rig.dialogs.queued = false;
+}
+
+TEST(Presets, EachRefusedFirChannelOfAnOpenedFileIsReported) {
+  // InB and Out2 each hold a coefficient above 50.0 after their first word.
+  LUnitControl source;
+  FirCoeffSet coeffs = fir::unitImpulses();
+  for (int ch : {1, 3}) {
+    for (int i = 0; i < 16; ++i) coeffs[static_cast<std::size_t>(ch)][static_cast<std::size_t>(i)] = 0.01f;
+    coeffs[static_cast<std::size_t>(ch)][0] = 35.0f;
+    coeffs[static_cast<std::size_t>(ch)][10] = 60.0f;
+  }
+  source.Block().inputs[1].firTaps = 16;
+  source.Block().outputs[1].filter.fir.taps = 16;
+  const std::vector<std::uint8_t> file = presetfile::build(source.Block(), coeffs);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("refused.prs");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
+  }
+
+  Rig rig;
+  ASSERT_TRUE(rig.connect());
+  TfmInformation& info = *rig.forms->fmInformation;
+  rig.dialogs.next = path;
+  rig.m().Find<QAction>("Open")->trigger();
+  for (int shown = 1; shown <= 2; ++shown) {
+    SCOPED_TRACE(shown);
+    ASSERT_TRUE(rig.pumpUntil([&] { return info.isVisible(); }));
+    EXPECT_EQ(info.lbMessage->text(), "FIR Coefficient Error!!");
+    info.btnOK->click();
+  }
+  ASSERT_TRUE(rig.pumpUntil([&] { return rig.ready(); }, 20000));
+  rig.pumpFor(100);
+  EXPECT_FALSE(info.isVisible()) << "one message per refused channel";
+  EXPECT_EQ(rig.m().InputFirCoef(1, 0), 1.0f);
+  EXPECT_EQ(rig.m().OutputFirCoef(1, 0), 1.0f);
+}
+
+TEST(Presets, InputsTakeNoCutFilterOrFirSettings) {
+  // An input has no cut filters and no FIR settings: its setters change
+  // nothing and send nothing (the device refuses such a frame).
+  Rig rig;
+  ASSERT_TRUE(rig.connect());
+  LUnitControl& m = *rig.m().FModel;
+  const ParameterBlock before = m.Block();
+  rig.em.device().clearLog();
+  const OutputFilterSettings xo{1, 50, 200, 3, 7, FirSettings{3, 2, 90, 250, 5}};
+  for (int ch : {0, 1}) {
+    m.SetHighPass(ch, xo);
+    m.SetLowPass(ch, xo);
+    m.SetFir(ch, FirSettings{1, 3, 100, 200, 10});
+  }
+  EXPECT_EQ(std::memcmp(&before, &m.Block(), sizeof before), 0);
+  // An output's high pass goes out; nothing was sent before it.
+  m.SetHighPass(2, xo);
+  ASSERT_TRUE(rig.pumpUntil([&] {
+    for (const Command& c : rig.received())
+      if (c.code == MCS_HIGH_PASS) return true;
+    return false;
+  }));
+  const std::vector<Command> got = withoutPolls(rig.received());
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), (Command{MCS_HIGH_PASS, {2, 50, 0, 3}}));
+  EXPECT_EQ(got.size(), 1u);
+  for (const auto& f : rig.em.device().received()) EXPECT_EQ(f.faults & ~emu::kFaultOverlap, 0u) << int(f.code);
 }

@@ -2,6 +2,9 @@
 // against the emulator: the exact request sequence, the model and the FIR
 // coefficients afterwards, the progress window and the level poll.
 #include <QAbstractButton>
+#include <QAction>
+#include <QElapsedTimer>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -14,6 +17,8 @@
 #include "device/Commands.h"
 #include "device/FirPageReader.h"
 #include "device/LUnitControl.h"
+#include "device/LinkCore.h"
+#include "device/qt/FHidData.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/FRecallPreset.h"
@@ -244,6 +249,34 @@ TEST_F(Upload, DuplicatedFirPageRepliesDoNotShiftCoefficients) {
   int pageRequests = 0;
   for (auto code : codes()) pageRequests += code == MCS_FIR_PAGE;
   EXPECT_EQ(pageRequests, cleanPages);
+}
+
+TEST_F(Upload, TcpShortReplyMidUploadIsAnsweredByAResendAtOnce) {
+  // The first parameter chunk's reply comes as its first 4 bytes alone. The
+  // reply time-out is far beyond the wait: only the short read can send the
+  // request again.
+  platform::timings().identifiedReplyMs = 600000;
+  em.device().setShortReplies(MCS_GET_PARAM_CHUNK, 1);
+  emu::Block blk = emu::Device::defaultParams();
+  blk[emu::block::recordOffset(5) + emu::block::out::kGain] = 77;
+  em.device().setParams(blk);
+  start();
+  main->Find<QAction>("HidData")->trigger();
+  ASSERT_TRUE(waitUploaded());
+
+  const auto r = requests();
+  std::vector<std::size_t> chunk0;
+  for (std::size_t i = 0; i < r.size(); ++i)
+    if (r[i].code == MCS_GET_PARAM_CHUNK && r[i].bytes[6] == 0) chunk0.push_back(i);
+  ASSERT_EQ(chunk0.size(), 2u);
+  EXPECT_EQ(chunk0[1], chunk0[0] + 1) << "sent again at once";
+  int resent = 0;
+  const QListWidget* lines = forms->fmHidData->hbHidData;
+  for (int i = 0; i < lines->count(); ++i)
+    resent += lines->item(i)->text().toStdString() == "NET RW " + hexBytes(r[chunk0[0]].bytes);
+  EXPECT_EQ(resent, 1);
+  EXPECT_EQ(block::bytes(main->FModel->Block())[emu::block::recordOffset(5) + emu::block::out::kGain], 77);
+  EXPECT_EQ(main->FConnected, 1);
 }
 
 TEST_F(Upload, ProgressWindowNeverLeftOpenByAQuickUpload) {
