@@ -76,6 +76,8 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
     FOperation = 12;
     if (auto* t = Find<QTimer>("tmInLevelDet")) t->stop();
   }
+  // No band stays selected while the model is replaced.
+  ClearEqBandSelection();
   FUpdating = 1;
   FirCoeffSet coeffs = WorkingFir();
   presetfile::LoadResult result;
@@ -97,10 +99,11 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
     if (generation == FTransferGeneration) {
       if (auto* t = Find<QTimer>("tmInLevelDet")) t->start();
     }
-    FUpdating = 1;
+    // The model is written with the window's own updating flag, so the
+    // curves, the band selection and the overlays that follow it are drawn.
+    FUpdating = 0;
     ShowModel();
     ShowPresetNumber();
-    FUpdating = 0;
   };
   TfmProcess* p = ProcessWindow();
   if (!online || !p) {
