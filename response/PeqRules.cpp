@@ -148,7 +148,9 @@ double PlotX(const PlotArea& a, int x) {
 }
 
 int PixelColumn(const PlotArea& a, int x) {
-  return Trunc(a.width * (PlotX(a, x) - a.xMin) / (a.xMax - a.xMin));
+  // The column of the plot x under the pointer, which is the pointer's
+  // offset from the area's left edge (taken exactly, not through the axis).
+  return x - a.left;
 }
 
 int DragFreqIndex(const PlotArea& a, int x) {

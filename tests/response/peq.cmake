@@ -1,0 +1,3 @@
+# PEQ editing: the Qt-free rules, and the editing through the real main window
+# against the emulator.
+dsp_add_test(test_peq_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_peq_rules.cpp LIBS dsp_response LABELS response)
