@@ -149,6 +149,7 @@ public:
 
     // ---- caption, indicator line, refresh ------------------------------
     void DrawTextA(int x, int y, int size, TColor colour, const QString& fontName, const QString& text);
+    const QString& CaptionText() const { return FCaption.text; }
     void TextPaint();
     void DrawLine(double x, TColor colour, bool box);
     void LinePaint();

@@ -1,6 +1,8 @@
 // Typed Q and gain of the selected band, and the keys that step the band
 // while the channel's parameter edit has the focus. Both only move a band
 // slider; its change handler does the rest.
+#include <algorithm>
+
 #include "response/PeqRules.h"
 #include "response/qt/PeqControls.h"
 
@@ -64,6 +66,14 @@ void TfmMain::cvdEqParamInAKeyDown(QObject* sender, int key) {
                     : step.slider == peq::Slider::Q  ? q
                     : step.slider == peq::Slider::Gain ? gain
                                                        : nullptr;
-  // The slider keeps its position inside its range: at an end nothing moves.
-  if (slider) slider->setValue(slider->value() + step.delta);
+  if (!slider) return;
+  // The slider keeps its position inside its range, and the Q of a shelf or
+  // pass band stops at 3.0: at an end nothing moves and nothing is sent.
+  int target = slider->value() + step.delta;
+  if (slider == q) {
+    TMyPEQType8* table = Table(this, c);
+    target = std::max(peq::LimitQPosition(table->GetTypeValue(table->GetNowIndex()), target), 0);
+    if (target < slider->value() && step.delta > 0) target = slider->value();
+  }
+  if (target != slider->value()) slider->setValue(target);
 }
