@@ -57,8 +57,6 @@ void TfmMain::SavePresetFile() {
       });
 }
 
-void TfmMain::OpenClick() { OpenPresetFile(); }
-
 void TfmMain::OpenPresetFile() {
   platform::fileDialogs().openFileName(this, QString(), "*.prs|*.prs",
                                        [this](const QString& path) { OpenPresetFileNamed(path); });
@@ -99,11 +97,10 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
     if (generation == FTransferGeneration) {
       if (auto* t = Find<QTimer>("tmInLevelDet")) t->start();
     }
-    // The model is written with the window's own updating flag, so the
-    // curves, the band selection and the overlays that follow it are drawn.
-    FUpdating = 0;
+    FUpdating = 1;
     ShowModel();
     ShowPresetNumber();
+    FUpdating = 0;
   };
   TfmProcess* p = ProcessWindow();
   if (!online || !p) {
