@@ -11,9 +11,11 @@
 //                        counter `draws` is the plot repaints they cause.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
@@ -29,6 +31,10 @@
 #include "tools/emulator/Emulator.h"
 
 namespace {
+
+// The window's repaints go out as soon as they are due: the platform's pacing
+// of window updates would otherwise be measured instead of a move's work.
+const bool kNoUpdatePacing = [] { return setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 0) == 0; }();
 
 class NoHid : public HidBackend {
  public:
@@ -81,11 +87,7 @@ struct Session {
         },
         20000);
     if (!ready) return;
-    for (const char* part : {"rzgFftOut1", "rzgParamOut1"})
-      if (auto* w = main->Find<QWidget>(part)) {
-        w->show();
-        w->raise();
-      }
+    if (auto* page = main->Find<QAbstractButton>("rzbMenuOut1")) page->click();
     plot = main->Find<LMyFFTDrawHpLp6dB>("fftDrawOut1");
     if (!plot) return;
     plot->repaint();
@@ -195,3 +197,4 @@ void BM_DragQueuedMoves(benchmark::State& state) {
 BENCHMARK(BM_DragQueuedMoves)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
+

@@ -240,6 +240,9 @@ class TfmMain : public QMainWindow, public ModelHost {
   // and the channel whose plot holds the drag.
   int FLastMouseX = -1, FLastMouseY = -1;
   int FDragChannel = -1;
+  // The PEQ controls found once when the handlers are wired (owned by the
+  // window as its child).
+  class PeqControlTable* FPeqControls = nullptr;
   // Output mode panels (FMainOutMode.cpp).
   void ShowOutModePanels(int ch);
   // FIR tap budget (FMainFirBudget.cpp): false when the demand is granted

@@ -31,6 +31,9 @@ QWidget* meter(QWidget* parent, const QString& name, int tag, const QRect& g, in
 QWidget* fftPlot(QWidget* parent, const QString& name, int tag, const QRect& g) {
   auto* p = named(new LMyFFTDrawHpLp6dB(parent), name, tag);
   p->setGeometry(g);
+  // The plot paints every pixel of its surface: what lies below it is not
+  // painted for it.
+  p->setAttribute(Qt::WA_OpaquePaintEvent);
   // The settings the window gives its ten response plots.
   p->SetAxisColor(35840);
   p->SetYAutoScale(false);

@@ -60,12 +60,12 @@ void ShowBand(TfmMain* m, TMyPEQType8* table, int c, int b) {
 
 void TfmMain::ShowEqParams(int channel, bool enable, double freqHz, double gainDb, double q) {
   if (FUpdating) return;
-  auto* fs = Sibling<QSlider>(this, "isEqFreq", channel);
-  auto* qs = Sibling<QSlider>(this, "isEqBw", channel);
-  auto* gs = Sibling<QSlider>(this, "isEqGain", channel);
-  auto* fe = Sibling<QLineEdit>(this, "cvdEqFreq", channel);
-  auto* qe = Sibling<QLineEdit>(this, "cvdEqBw", channel);
-  auto* ge = Sibling<QLineEdit>(this, "cvdEqGain", channel);
+  auto* fs = FreqSlider(this, channel);
+  auto* qs = QSliderOf(this, channel);
+  auto* gs = GainSlider(this, channel);
+  auto* fe = FreqEdit(this, channel);
+  auto* qe = QEdit(this, channel);
+  auto* ge = GainEdit(this, channel);
   if (!fs || !qs || !gs || !fe || !qe || !ge) return;
   FUpdating = 1;
   fs->setValue(FreqToIndex(freqHz));
@@ -81,7 +81,7 @@ void TfmMain::ShowEqParams(int channel, bool enable, double freqHz, double gainD
 }
 
 void TfmMain::FocusEqParamEdit(int channel) {
-  if (auto* e = Sibling<QLineEdit>(this, "cvdEqParam", channel)) e->setFocus(Qt::OtherFocusReason);
+  if (auto* e = ParamEdit(this, channel)) e->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmMain::CommitEqEdits(int channel) {
@@ -161,12 +161,12 @@ namespace peqbands {
 
 // The slider's channel, its value edit and band table; false when the
 // handler must end.
-bool SliderContext(TfmMain* m, QObject* sender, const char* editBase, QSlider*& slider, QLineEdit*& edit,
-                   TMyPEQType8*& table) {
+bool SliderContext(TfmMain* m, QObject* sender, QLineEdit* (*editOf)(const TfmMain*, int), QSlider*& slider,
+                   QLineEdit*& edit, TMyPEQType8*& table) {
   slider = qobject_cast<QSlider*>(sender);
   if (!slider || m->FUpdating) return false;
   const int c = platform::tagOf(slider);
-  edit = Sibling<QLineEdit>(m, editBase, c);
+  edit = editOf(m, c);
   table = Table(m, c);
   return edit && table;
 }
@@ -182,7 +182,7 @@ static PendingEdit& ArmEqEdit(TfmMain* m, int kind, int channel, int band) {
   p.Channel = channel;
   p.Band = band;
   p.armed = true;
-  Arm(m->Find<QTimer>("tmEqCurve"));
+  Arm(EqCurveTimer(m));
   return p;
 }
 
@@ -190,7 +190,7 @@ void TfmMain::isEqFreqInAChange(QObject* sender) {
   QSlider* slider;
   QLineEdit* edit;
   TMyPEQType8* table;
-  if (!SliderContext(this, sender, "cvdEqFreq", slider, edit, table)) return;
+  if (!SliderContext(this, sender, FreqEdit, slider, edit, table)) return;
   const int position = slider->value();
   const float f = static_cast<float>(IndexToFreq(position));
   edit->setText(QString::fromStdString(peq::FreqText(f)));
@@ -201,7 +201,7 @@ void TfmMain::isEqBwInAChange(QObject* sender) {
   QSlider* slider;
   QLineEdit* edit;
   TMyPEQType8* table;
-  if (!SliderContext(this, sender, "cvdEqBw", slider, edit, table)) return;
+  if (!SliderContext(this, sender, QEdit, slider, edit, table)) return;
   const int held = peq::LimitQPosition(table->GetTypeValue(table->GetNowIndex()), slider->value());
   // The nested run for the held position does the rest.
   if (held != slider->value()) slider->setValue(held);
@@ -214,14 +214,14 @@ void TfmMain::isEqGainInAChange(QObject* sender) {
   QSlider* slider;
   QLineEdit* edit;
   TMyPEQType8* table;
-  if (!SliderContext(this, sender, "cvdEqGain", slider, edit, table)) return;
+  if (!SliderContext(this, sender, GainEdit, slider, edit, table)) return;
   const int position = slider->value();
   edit->setText(QString::fromStdString(peq::GainText(position)));
   ArmEqEdit(this, 2, platform::tagOf(slider), table->GetNowIndex()).GainDb = IndexToGain(position);
 }
 
 void TfmMain::tmEqCurveTimer() {
-  if (auto* t = Find<QTimer>("tmEqCurve")) t->stop();
+  if (auto* t = EqCurveTimer(this)) t->stop();
   if (!FPendingEdit.armed) return;
   const PendingEdit p = FPendingEdit;
   FPendingEdit.armed = false;
@@ -241,7 +241,7 @@ void TfmMain::tmEqCurveTimer() {
 void TfmMain::ClearEqBandSelection() {
   // Whatever a slider left for the timer belongs to the selection that goes.
   FPendingEdit.armed = false;
-  if (auto* t = Find<QTimer>("tmEqCurve")) t->stop();
+  if (auto* t = EqCurveTimer(this)) t->stop();
   for (int c = 0; c < 8; ++c) {
     TMyPEQType8* table = Table(this, c);
     if (!table) return;

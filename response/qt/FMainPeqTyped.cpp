@@ -31,7 +31,7 @@ void TfmMain::cvdEqBwInAExit(QObject* sender) {
   auto* edit = qobject_cast<QLineEdit*>(sender);
   if (!edit) return;
   const std::string text = edit->text().toStdString();
-  auto* slider = Sibling<QSlider>(this, "isEqBw", platform::tagOf(edit));
+  auto* slider = QSliderOf(this, platform::tagOf(edit));
   if (!slider) return;
   TakeTyped(edit, slider, peq::TypedQ(text), peq::QText);
 }
@@ -44,7 +44,7 @@ void TfmMain::cvdEqGainInAExit(QObject* sender) {
   auto* edit = qobject_cast<QLineEdit*>(sender);
   if (!edit) return;
   const std::string text = edit->text().toStdString();
-  auto* slider = Sibling<QSlider>(this, "isEqGain", platform::tagOf(edit));
+  auto* slider = GainSlider(this, platform::tagOf(edit));
   if (!slider) return;
   TakeTyped(edit, slider, peq::TypedGain(text), peq::GainText);
 }
@@ -57,9 +57,9 @@ void TfmMain::cvdEqParamInAKeyDown(QObject* sender, int key) {
   auto* edit = qobject_cast<QLineEdit*>(sender);
   if (!edit) return;
   const int c = platform::tagOf(edit);
-  auto* freq = Sibling<QSlider>(this, "isEqFreq", c);
-  auto* q = Sibling<QSlider>(this, "isEqBw", c);
-  auto* gain = Sibling<QSlider>(this, "isEqGain", c);
+  auto* freq = FreqSlider(this, c);
+  auto* q = QSliderOf(this, c);
+  auto* gain = GainSlider(this, c);
   if (!freq || !q || !gain || !Table(this, c) || !KeyLegend(this, c)) return;
   const peq::KeyStep step = peq::StepForKey(key);
   QSlider* slider = step.slider == peq::Slider::Freq ? freq

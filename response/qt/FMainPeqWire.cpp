@@ -11,6 +11,7 @@
 #include "mainwindow/Forms.h"
 #include "platform/Application.h"
 #include "response/PeqRules.h"
+#include "response/Plot.h"
 #include "response/qt/PeqControls.h"
 
 using namespace pequi;
@@ -135,18 +136,33 @@ class PeqEvents : public QObject {
 }  // namespace peqwire
 
 void TfmMain::WireResponseEditing() {
+  FPeqControls = new PeqControlTable(this);
   auto* events = new PeqEvents(this);
   events->watch(this, PeqEvents::Role::Window);
-  if (auto* t = Find<QTimer>("tmEqCurve"))
+  if (auto* t = EqCurveTimer(this))
     connect(t, &QTimer::timeout, this, platform::guard([this] { tmEqCurveTimer(); }));
-  if (auto* t = Find<QTimer>("tmMouseEqCurve"))
+  if (auto* t = MouseEqCurveTimer(this))
     connect(t, &QTimer::timeout, this, platform::guard([this] { tmMouseEqCurveTimer(); }));
   for (const char* name : {"fftDrawGainIn", "fftDrawGainOut"})
     events->watch(Find<QObject>(name), PeqEvents::Role::Plot);
+  // The points a plot never uses are hidden: they are neither drawn nor
+  // grabbed (the Gain plots use none).
+  for (int i = 0; i < 10; ++i) {
+    auto* control = FPlots[i] ? dynamic_cast<LMyFFTDrawHpLp6dB*>(FPlots[i]->Control()) : nullptr;
+    if (!control) continue;
+    for (int b = 0; b < LMyFFTDrawHpLp6dB::BlockCount; ++b) {
+      const bool used = i < 8 && (b < BandCount(i) || (i >= 2 && (b == kSectionLowCut || b == kSectionHighCut)));
+      if (!used) control->DrawBlock(0.0, 0.0, 0, b, true, 0);
+    }
+  }
 
   for (int c = 0; c < 8; ++c) {
     const QString s = Sfx(c);
-    events->watch(PlotControl(this, c), PeqEvents::Role::Plot);
+    if (LMyFFTDrawHpLp6dB* plot = PlotControl(this, c)) {
+      // Moves without a button come too: the cursor shows the points.
+      plot->setMouseTracking(true);
+      events->watch(plot, PeqEvents::Role::Plot);
+    }
     if (TMyPEQType8* table = Table(this, c)) {
       table->OnChange = [this](QObject* sender) { platform::guarded([&] { peqPeqInAChange(sender); }); };
       table->OnEditMouseDown = [this](QObject* sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
@@ -170,9 +186,9 @@ void TfmMain::WireResponseEditing() {
       if (auto* slider = Sibling<QSlider>(this, sl.name, c))
         connect(slider, &QSlider::valueChanged, this,
                 platform::guard([this, slider, h = sl.handler] { (this->*h)(slider); }));
-    events->watch(Sibling<QLineEdit>(this, "cvdEqBw", c), PeqEvents::Role::QEdit);
-    events->watch(Sibling<QLineEdit>(this, "cvdEqGain", c), PeqEvents::Role::GainEdit);
-    events->watch(Sibling<QLineEdit>(this, "cvdEqParam", c), PeqEvents::Role::ParamEdit);
+    events->watch(QEdit(this, c), PeqEvents::Role::QEdit);
+    events->watch(GainEdit(this, c), PeqEvents::Role::GainEdit);
+    events->watch(ParamEdit(this, c), PeqEvents::Role::ParamEdit);
 
     const struct {
       const char* name;

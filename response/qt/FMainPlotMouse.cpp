@@ -42,10 +42,11 @@ peq::PlotArea AreaOf(const LMyFFTDrawHpLp6dB& c) {
   return a;
 }
 
-// Whether a section's block is on the plot: placed there once and not parked
-// beyond the right end of the axis.
+// Whether a section's block is on the plot: placed there (a block never
+// drawn reports the area's origin), not hidden, and not parked beyond the
+// right end of the axis.
 bool Shown(const LMyFFTDrawHpLp6dB& c, const Plot& plot, int index) {
-  return c.GetBlockPos(index) != QPoint(0, 0) && plot.Section(index).FreqHz < kGridTopHz;
+  return !c.BlockHidden(index) && c.GetBlockPos(index) != QPoint(0, 0) && plot.Section(index).FreqHz < kGridTopHz;
 }
 
 // The points of channel c's plot that may be grabbed, with their columns at
@@ -95,6 +96,10 @@ void TfmMain::fftDrawInAMouseDown(QObject* sender, Qt::MouseButton button, int x
     if (!band) return;  // a cut point: nothing under it counts
     band->setDown(true);
     rzbEq1InAClick(band);
+    // While a band moves its plot's axes stay as they are: the curve timer
+    // redraws the curves alone (the plot recomposes in full when it paints
+    // for any other reason, and once more when the drag ends).
+    control->SetAutoRedraw(false);
     if (c < 2) {
       if (auto* box = Sibling<QScrollArea>(this, "scbPeq", c)) {
         QScrollBar* bar = box->verticalScrollBar();
@@ -150,7 +155,7 @@ void TfmMain::fftDrawInAMouseMove(QObject* sender, Qt::MouseButtons buttons, int
     d.Band = p;
     d.Bypass = bypass ? 1 : 0;
     d.armed = true;
-    if (auto* timer = Find<QTimer>("tmMouseEqCurve"); timer && !timer->isActive()) timer->start();
+    if (auto* timer = MouseEqCurveTimer(this); timer && !timer->isActive()) timer->start();
     PeqBand band;
     band.freq = static_cast<std::uint16_t>(freqIndex);
     band.gain = static_cast<std::uint16_t>(ClampGainIndex(GainToIndex(gain)));
@@ -209,6 +214,8 @@ void TfmMain::EndPlotDrag() {
   const int c = FDragChannel;
   FDragIndex = -1;
   FDragChannel = -1;
+  if (c < 0) return;
+  if (LMyFFTDrawHpLp6dB* plot = PlotControl(this, c); plot && !plot->AutoRedraw()) plot->SetAutoRedraw(true);
   if (c < 2) return;
   for (const char* key : {"LowCut", "HighCut"}) {
     auto* edit = Find<QLineEdit>(QStringLiteral("cvd%1Freq").arg(key) + Sfx(c));
@@ -220,7 +227,7 @@ void TfmMain::EndPlotDrag() {
 }
 
 void TfmMain::tmMouseEqCurveTimer() {
-  if (auto* t = Find<QTimer>("tmMouseEqCurve")) t->stop();
+  if (auto* t = MouseEqCurveTimer(this)) t->stop();
   if (!FPendingDrag.armed) return;
   FPendingDrag.armed = false;
   const PendingEdit& d = FPendingDrag;
@@ -239,5 +246,10 @@ void TfmMain::tmMouseEqCurveTimer() {
   QLabel* legend = KeyLegend(this, c);
   if (!legend) return;
   legend->show();
-  if (auto* control = PlotControl(this, c)) control->UpdateCurvePage();
+  if (auto* control = PlotControl(this, c)) {
+    // During a drag the sum was only stored: its curves go onto the page
+    // here (the axes and their labels have not changed).
+    if (!control->AutoRedraw()) control->DrawAllPlots();
+    control->UpdateCurvePage();
+  }
 }

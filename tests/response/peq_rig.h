@@ -171,6 +171,7 @@ class Rig {
   }
   // The channel's page in front, its plot laid out.
   void showPage(int ch) {
+    if (auto* b = m().Find<QAbstractButton>("rzbMenu" + platform::channelSuffix(ch))) b->click();
     for (const char* part : {"rzgFft", "rzgParam"})
       if (auto* w = m().Find<QWidget>(QLatin1String(part) + platform::channelSuffix(ch))) {
         w->setVisible(true);

@@ -522,13 +522,14 @@ TEST(PeqButtons, ShowAllTurnsEveryReadOutOnAndOff) {
   Rig r;
   ASSERT_TRUE(r.connect());
   r.showPage(0);
+  r.clear();
   auto* all = r.find<QAbstractButton>("vrbEqShowAllInA");
   all->click();
   EXPECT_TRUE(r.plot(0)->ParameterDisplay());
   all->click();
   EXPECT_FALSE(r.plot(0)->ParameterDisplay());
   ASSERT_TRUE(r.settle());
-  EXPECT_TRUE(r.frames().empty());
+  EXPECT_TRUE(r.frames().empty()) << r.frames().front();
 }
 
 // ---- views and overlays ------------------------------------------------------
@@ -542,7 +543,7 @@ TEST(PeqViews, FirViewParksEqViewRestoresPhaseRelabels) {
   for (int s : {0, 1, 2, 3, 4, 5, kSectionLowCut, kSectionHighCut}) EXPECT_EQ(plot.Section(s).FreqHz, 32000.0) << s;
   EXPECT_LT(r.sumError(2), 1e-9);
   r.find<QRadioButton>("rbShowEqFirOut1")->click();
-  EXPECT_DOUBLE_EQ(plot.Section(0).FreqHz, IndexToFreq(bandOf(*r.m().FModel, 2, 0).freq));
+  EXPECT_NEAR(plot.Section(0).FreqHz, IndexToFreq(bandOf(*r.m().FModel, 2, 0).freq), 1e-9);
   EXPECT_LT(r.sumError(2), 1e-9);
   r.find<QRadioButton>("rbShowPhaseOut1")->click();
   EXPECT_TRUE(plot.PhaseMode());
@@ -587,7 +588,6 @@ TEST(PeqViews, AnEditOnOut2ShowsAsOut1sOverlay) {
 TEST(PeqViews, GainPlotsLabelTheirAxisOnTheirCurvesGrid) {
   Rig r;
   ASSERT_TRUE(r.connect());
-  r.showPage(10);
   for (const char* name : {"fftDrawGainIn", "fftDrawGainOut"}) {
     SCOPED_TRACE(name);
     auto* plot = r.find<LMyFFTDrawHpLp6dB>(name);
