@@ -3,12 +3,16 @@
 // stepping keys, the model written onto the controls after an upload, EQ
 // reset, bypass and legend, views and overlays.
 #include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFontMetrics>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
+#include "device/FirImage.h"
+#include "device/PresetFile.h"
 #include "mainwindow/FPeqRst.h"
 #include "response/PeqRules.h"
 #include "tests/response/peq_rig.h"
@@ -434,6 +438,92 @@ TEST(PeqShown, AfterAnUploadBandOneEverywhereCurvesAsComputedBypassCaptions) {
     EXPECT_EQ(r.plot(ch)->CaptionText(), captions[ch] ? "BYPASS" : "");
   }
   EXPECT_TRUE(r.m().FModel->IsBandBypassed(4, 3));
+}
+
+TEST(PeqShown, APresetFileOpenedOnLineShowsItsBandsAndCurves) {
+  LUnitControl source;
+  PeqBand b;
+  b.gain = 200;
+  b.freq = 140;
+  b.q = 40;
+  b.type = 0;
+  source.SetPeqBand(0, 0, b, false);
+  b.type = 2;
+  b.q = 10;
+  source.SetPeqBand(5, 0, b, true);
+  const std::vector<std::uint8_t> file = presetfile::build(source.Block(), fir::unitImpulses());
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bands.prs");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
+  }
+  Rig r;
+  ASSERT_TRUE(r.connect());
+  r.showPage(5);
+  r.m().OpenPresetFileNamed(path);
+  ASSERT_TRUE(qtpump::pumpUntil([&] { return r.ready() && !r.m().FUpdating; }, 20000));
+  ASSERT_TRUE(r.settle());
+  EXPECT_EQ(bandOf(*r.m().FModel, 5, 0), b);
+  for (int ch = 0; ch < 8; ++ch) {
+    SCOPED_TRACE(ch);
+    EXPECT_TRUE(r.bandButton(ch, 0)->isDown());
+    EXPECT_TRUE(r.slider("isEqGain", ch)->isEnabled());
+    expectShown(r, ch, 0, bandOf(*r.m().FModel, ch, 0));
+    EXPECT_LT(r.sumError(ch), 1e-9);
+  }
+  EXPECT_TRUE(r.table(5)->GetBypassValue(0));
+}
+
+// ---- the form's values -------------------------------------------------------
+
+TEST(PeqForm, BandTablesAndPlotsTakeTheFormsValues) {
+  Rig r;
+  ASSERT_TRUE(r.connect());
+  for (int ch = 0; ch < 8; ++ch) {
+    SCOPED_TRACE(ch);
+    TMyPEQType8* t = r.table(ch);
+    EXPECT_EQ(t->GetLabelColor(), 0u);
+    EXPECT_EQ(t->GetEditBackColor(), 14474460u);
+    EXPECT_EQ(t->GetBypassBackColor(), 12632256u);
+    EXPECT_EQ(t->GetChannelNumber(), ch < 2 ? 14 : 6);
+    EXPECT_TRUE(t->OnChange && t->OnEditMouseDown && t->OnPeqTypeMouseWheel);
+    if (ch < 2) {
+      // 560 x 400 with rows of 26 pixels, scrolling in its box.
+      EXPECT_EQ(t->geometry(), QRect(-5, -20, 560, 400));
+      EXPECT_EQ(t->RowLabel(1)->y() - t->RowLabel(0)->y(), 26);
+      auto* box = r.find<QScrollArea>("scbPeq", ch);
+      EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+      EXPECT_EQ(r.bandButton(ch, 5)->geometry(), QRect(11, 22 + 26 * 5, 25, 20));
+    } else {
+      EXPECT_EQ(t->x(), -11);
+      EXPECT_EQ(t->y(), -12);
+      EXPECT_EQ(t->width(), 452);
+    }
+    // A wheel over a type box changes nothing.
+    bool handled = false;
+    t->OnPeqTypeMouseWheel(t, Qt::NoModifier, 120, QPoint(), handled);
+    EXPECT_TRUE(handled);
+    LMyFFTDrawHpLp6dB* plot = r.plot(ch);
+    EXPECT_EQ(plot->AxisLabelFont().Name, "Tahoma");
+    EXPECT_EQ(plot->AxisLabelFont().Height, -11);
+    EXPECT_EQ(plot->AxisTitleFont().Color, 65280u);
+    EXPECT_EQ(plot->PlotTitleFont().Color, 65280u);
+    EXPECT_EQ(plot->MouseCoordFont().Color, 65280u);
+  }
+  // A press on an input's band brings its row into view.
+  r.showPage(0);
+  auto* box = r.find<QScrollArea>("scbPeq", 0);
+  box->verticalScrollBar()->setValue(0);
+  r.table(0)->SetEqParamValue(12, IndexToFreq(250), 10, 6.0, 0, false);
+  ASSERT_TRUE(r.settle());
+  r.m().RefreshEqSections(r.plot(0));
+  const QPoint at = r.bandPoint(0, 12);
+  Rig::press(r.plot(0), at);
+  EXPECT_EQ(r.m().FDragIndex, 12);
+  EXPECT_EQ(box->verticalScrollBar()->value(), std::min(12 * 26, box->verticalScrollBar()->maximum()));
+  Rig::release(r.plot(0), at);
 }
 
 // ---- reset, bypass, legend ---------------------------------------------------
