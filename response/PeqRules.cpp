@@ -165,6 +165,12 @@ double DragGainDb(const PlotArea& a, int y, double bandGainDb) {
   return Trunc(-d * 10.0) * 0.1;
 }
 
+bool Grabbable(int plot, int index, bool placed, bool hidden, double freqHz) {
+  if (plot < 0 || plot > 7 || !placed || hidden || !(freqHz < kGridTopHz)) return false;
+  if (index >= 0 && index < (plot < 2 ? 14 : 6)) return true;
+  return plot >= 2 && (index == kLowCutPoint || index == kHighCutPoint);
+}
+
 std::vector<int> PressHits(const PlotArea& a, std::span<const Point> points, int x, int y) {
   std::vector<int> hits;
   if (!Usable(a)) return hits;

@@ -100,6 +100,12 @@ struct Point {
   int x = 0;
   double gainDb = 0.0;
 };
+// Whether point `index` of plot `plot` (0..7 the channel plots, 8 and 9 the
+// Gain plots) may be grabbed: the channel's bands (14 on an input, 6 on an
+// output) and an output's two cut points, placed on the plot, not hidden and
+// not parked beyond the right end of the axis; nothing on the Gain plots.
+bool Grabbable(int plot, int index, bool placed, bool hidden, double freqHz);
+
 // The points a left press at (x, y) hits, in the order of the scan (highest
 // index first): within 4 pixels across and a whole dB in level. A cut point
 // ends the scan, so nothing after it is hit; of several bands the last one

@@ -42,28 +42,21 @@ peq::PlotArea AreaOf(const LMyFFTDrawHpLp6dB& c) {
   return a;
 }
 
-// Whether a section's block is on the plot: placed there (a block never
-// drawn reports the area's origin), not hidden, and not parked beyond the
-// right end of the axis.
-bool Shown(const LMyFFTDrawHpLp6dB& c, const Plot& plot, int index) {
-  return !c.BlockHidden(index) && c.GetBlockPos(index) != QPoint(0, 0) && plot.Section(index).FreqHz < kGridTopHz;
-}
-
 // The points of channel c's plot that may be grabbed, with their columns at
-// the plot's present size.
+// the plot's present size. A block never drawn reports the area's origin.
 std::vector<peq::Point> GrabPoints(const LMyFFTDrawHpLp6dB& c, const Plot& plot, const TMyPEQType8& table,
                                    int channel) {
   std::vector<peq::Point> points;
-  const int bands = std::min(table.GetChannelNumber(), BandCount(channel));
   const auto column = [&](int index) {
     const double x = c.ScreenX(LogFreqGrid::XOf(plot.Section(index).FreqHz));
     return static_cast<int>(std::clamp(x, -1e6, 1e6));
   };
-  for (int b = 0; b < bands; ++b)
-    if (Shown(c, plot, b)) points.push_back({b, column(b), table.GetGainValue(b)});
-  if (channel >= 2)
-    for (int p : {peq::kLowCutPoint, peq::kHighCutPoint})
-      if (Shown(c, plot, p)) points.push_back({p, column(p), 0.0});
+  for (int p : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, peq::kLowCutPoint, peq::kHighCutPoint}) {
+    if (p < 14 && p >= table.GetChannelNumber()) continue;
+    if (!peq::Grabbable(channel, p, c.GetBlockPos(p) != QPoint(0, 0), c.BlockHidden(p), plot.Section(p).FreqHz))
+      continue;
+    points.push_back({p, column(p), p < 14 ? table.GetGainValue(p) : 0.0});
+  }
   return points;
 }
 

@@ -198,6 +198,28 @@ TEST(DragMapping, FrequencyOnTheGridWithinItsEnds) {
   EXPECT_FALSE(peq::Usable(peq::PlotArea{0, 0, 600, 0}));
 }
 
+TEST(HitTest, OnlyPlacedShownPointsOfTheChannelCanBeGrabbed) {
+  const struct {
+    int plot, index;
+    bool placed, hidden;
+    double hz;
+    bool grab;
+  } cases[] = {
+      {0, 0, true, false, 1000.0, true},      {0, 13, true, false, 1000.0, true},   // input bands
+      {0, 14, true, false, 1000.0, false},    {2, 5, true, false, 1000.0, true},   // beyond an input's rows
+      {2, 6, true, false, 1000.0, false},                                            // beyond an output's
+      {2, 31, true, false, 20.0, true},       {7, 32, true, false, 20000.0, true},  // an output's cuts
+      {0, 31, true, false, 1000.0, false},    {1, 32, true, false, 1000.0, false},  // an input has none
+      {2, 33, true, false, 1000.0, false},    {2, 35, true, false, 1000.0, false},
+      {2, 31, true, false, 32000.0, false},   {2, 0, true, false, 32000.0, false},  // parked
+      {2, 0, false, false, 1000.0, false},    {2, 0, true, true, 1000.0, false},    // never placed, hidden
+      {8, 0, true, false, 1000.0, false},     {9, 2, true, false, 1000.0, false},   // the Gain plots
+      {9, 31, true, false, 1000.0, false},    {-1, 0, true, false, 1000.0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(peq::Grabbable(c.plot, c.index, c.placed, c.hidden, c.hz), c.grab) << c.plot << " " << c.index;
+}
+
 TEST(HitTest, PressAndHover) {
   const peq::PlotArea a = Area();
   // A band at +6 dB at column 300 (level +6 is 108 pixels below the top).
