@@ -250,6 +250,11 @@ TEST(HitTest, PressAndHover) {
   peq::PlotArea none = a;
   none.height = 0;
   EXPECT_EQ(peq::PressHits(none, one, x, y6), V{});
+  EXPECT_EQ(peq::PressHits(none, one, x, a.top), V{});
+  EXPECT_FALSE(peq::HoverHit(none, one, x, a.top, 1.0));
+  none = a;
+  none.width = 0;
+  EXPECT_EQ(peq::PressHits(none, one, x, y6), V{});
   // Hover: 1.5 scales both columns, so 3 pixels count and 4 do not; unscaled
   // 4 do and 5 do not.
   EXPECT_TRUE(peq::HoverHit(a, one, x + 3, y6, 1.5));

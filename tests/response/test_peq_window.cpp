@@ -221,16 +221,20 @@ TEST(PeqDrag, PlotWithoutPixelsTakesNoPointer) {
   ASSERT_TRUE(r.connect());
   r.showPage(2);
   LMyFFTDrawHpLp6dB* plot = r.plot(2);
-  const int left = plot->PlotPage().Destination.Left;
-  plot->resize(left + 10, plot->height());  // the area has no width left
+  // So low that no plot area is left.
+  plot->resize(plot->width(), 26);
   plot->Paint();
-  ASSERT_EQ(plot->GetPlotWidth(), 0);
+  ASSERT_EQ(plot->GetPlotHeight(), 0);
   r.clear();
-  const QPoint p(left, plot->PlotPage().Destination.Top + static_cast<int>(plot->ScreenY(0.0)));
-  Rig::press(plot, p);
-  EXPECT_EQ(r.m().FDragIndex, -1);
-  Rig::move(plot, p + QPoint(3, 3));
-  Rig::release(plot, p + QPoint(3, 3));
+  const TPaintPage& page = plot->PlotPage();
+  for (const QPoint& at : {QPoint(page.Destination.Left, page.Destination.Top), r.bandPoint(2, 1)}) {
+    Rig::press(plot, at);
+    EXPECT_EQ(r.m().FDragIndex, -1);
+    Rig::move(plot, at + QPoint(3, 3));
+    Rig::move(plot, at + QPoint(9, -3), Qt::NoButton);
+    Rig::release(plot, at + QPoint(3, 3));
+  }
+  ASSERT_TRUE(r.settle());
   EXPECT_TRUE(r.host->sent.empty());
 }
 
