@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
-#include "device/HidBackend.h"
+#include "platform/HidBackend.h"
 #include "device/LinkCore.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FProcess.h"
@@ -96,7 +96,7 @@ struct Session {
     width = plot->GetPlotWidth();
     height = plot->GetPlotHeight();
     // Band 3's point.
-    const ResponseSection& s = main->FPlots[2]->Section(2);
+    const auto& s = main->FPlots[2]->Section(2);
     const QPoint at = origin + QPoint(static_cast<int>(plot->ScreenX(LogFreqGrid::XOf(s.FreqHz))),
                                       static_cast<int>(plot->ScreenY(s.GainDb)));
     send(QEvent::MouseButtonPress, at, Qt::LeftButton);

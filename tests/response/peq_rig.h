@@ -23,7 +23,7 @@
 #include "controls/MyPEQType8.h"
 #include "device/Commands.h"
 #include "device/Encodings.h"
-#include "device/HidBackend.h"
+#include "platform/HidBackend.h"
 #include "device/LCmd.h"
 #include "device/LUnitControl.h"
 #include "device/LinkCore.h"
@@ -219,7 +219,7 @@ class Rig {
   // pixels.
   QPoint bandPoint(int ch, int band) {
     LMyFFTDrawHpLp6dB* p = plot(ch);
-    const ResponseSection& s = m().FPlots[ch]->Section(band);
+    const auto& s = m().FPlots[ch]->Section(band);
     const TPaintPage& page = p->PlotPage();
     return {page.Destination.Left + static_cast<int>(p->ScreenX(LogFreqGrid::XOf(s.FreqHz))),
             page.Destination.Top + static_cast<int>(p->ScreenY(table(ch)->GetGainValue(band)))};
