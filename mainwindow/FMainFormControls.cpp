@@ -1,6 +1,7 @@
 // The display controls of the controls library on the main window's form.
 #include "mainwindow/FMainForm.h"
 
+#include <QPalette>
 #include <algorithm>
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
@@ -92,6 +93,16 @@ QWidget* peqTable(QWidget* parent, const QString& name, int tag, const QRect& g,
   t->setGeometry(g);
   t->SetUpdownVisable(false);
   t->SetChannelNumber(bands);
+  // The rows write in the table's font colour, black.
+  for (int r = 0; r < bands; ++r) {
+    for (QWidget* w : std::initializer_list<QWidget*>{t->TypeCombo(r), t->BypassButton(r)}) {
+      QPalette pal = w->palette();
+      pal.setColor(QPalette::Text, Qt::black);
+      pal.setColor(QPalette::ButtonText, Qt::black);
+      w->setPalette(pal);
+    }
+    t->SetColor(r, 0);
+  }
   t->SetLabelColor(kDesktop);
   t->SetEditBackColor(14474460);
   t->SetBypassBackColor(12632256);
