@@ -232,10 +232,9 @@ class TfmMain : public QMainWindow, public ModelHost {
   void vrbEqShowAllInAClick(QObject* sender);
   void DrawEqBypassCaption(int channel);
   // One record per curve timer: tmEqCurve (PEQ sliders), tmMouseEqCurve
-  // (band drag), tmHpLpCurve (cut sliders and cut drags).
+  // (band drag); the cuts' tmHpLpCurve keeps its own.
   PendingEdit FPendingEdit;
   PendingEdit FPendingDrag;
-  PendingEdit FPendingCut;
   // The last pointer position a plot's move handler acted on (all plots),
   // and the channel whose plot holds the drag.
   int FLastMouseX = -1, FLastMouseY = -1;

@@ -1,16 +1,15 @@
 #pragma once
-// One edit on its way from a change handler to the one-shot curve timer that
-// draws or applies it. The main window keeps one record per timer (the PEQ
-// sliders' tmEqCurve, the band drag's tmMouseEqCurve, the cuts' tmHpLpCurve),
-// so an edit waiting for one timer is never overwritten by another kind of
-// edit. A writer fills the fields its timer reads; `armed` is set while the
-// timer has not yet taken the record.
+// One PEQ edit on its way from a change handler to the one-shot curve timer
+// that applies or draws it. The main window keeps one record per timer (the
+// band sliders' tmEqCurve, the band drag's tmMouseEqCurve), so an edit
+// waiting for one timer is never overwritten by another kind of edit. A
+// writer fills the fields its timer reads; `armed` is set while the timer has
+// not yet taken the record.
 
 #include <cstdint>
 
 struct PendingEdit {
-  // PEQ sliders: 0 frequency, 1 Q, 2 gain. Cuts: 1 low cut (high-pass),
-  // 0 high cut (low-pass).
+  // The slider: 0 frequency, 1 Q, 2 gain.
   std::int32_t Kind = 0;
   std::int32_t Channel = 0;
   double GainDb = 0.0;
@@ -21,6 +20,5 @@ struct PendingEdit {
   std::int32_t BandType = 0;
   // The band the edit belongs to (the selected band when a slider moved).
   std::int32_t Band = 0;
-  std::int32_t CutSlope = 0;
   bool armed = false;
 };

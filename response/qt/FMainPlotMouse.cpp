@@ -169,14 +169,9 @@ void TfmMain::fftDrawInAMouseMove(QObject* sender, Qt::MouseButtons buttons, int
   auto* slider = Find<QSlider>(QStringLiteral("is%1Freq").arg(key) + s);
   if (!edit || !bypass || !slope || !slider) return;
   if (low) edit->setText(QString::fromStdString(peq::FreqText(f)));
+  // The slider's change handler arms the cut's curve timer with the
+  // frequency (a cut point is grabbed only while its curve is drawn).
   slider->setValue(FreqToIndex(f));
-  PendingEdit& d = FPendingCut;
-  d.Channel = c;
-  d.FreqHz = f;
-  d.CutSlope = bypass->isDown() ? 0 : slope->currentIndex() + 1;
-  d.Kind = low ? 1 : 0;
-  d.armed = true;
-  if (auto* timer = Find<QTimer>("tmHpLpCurve"); timer && !timer->isActive()) timer->start();
   OutputFilterSettings st = FModel->GetOutputFilterSettings(c);
   const int tag = platform::tagOf(slider);
   if (low) {

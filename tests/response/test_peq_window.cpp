@@ -176,6 +176,42 @@ TEST(PeqDrag, OnlyPlacedPointsAreGrabbedOnAllTenPlots) {
   EXPECT_EQ(r.faulted(), 0u);
 }
 
+TEST(PeqDrag, ACutPointMovesItsSliderStoresAndSendsTheCut) {
+  Rig r([](emu::Block& b) {
+    const std::size_t rec = emu::block::recordOffset(2);
+    emu::put16(b, rec + emu::block::out::kHpFreq, 60);
+    b[rec + emu::block::out::kHpSlope] = 8;
+  });
+  ASSERT_TRUE(r.connect());
+  r.showPage(2);
+  LMyFFTDrawHpLp6dB* plot = r.plot(2);
+  const TPaintPage& page = plot->PlotPage();
+  const auto& cut = r.m().FPlots[2]->Section(kSectionLowCut);
+  const QPoint at(page.Destination.Left + static_cast<int>(plot->ScreenX(LogFreqGrid::XOf(cut.FreqHz))),
+                  page.Destination.Top + static_cast<int>(plot->ScreenY(0.0)));
+  r.clear();
+  Rig::press(plot, at);
+  ASSERT_EQ(r.m().FDragIndex, kSectionLowCut);
+  Rig::move(plot, at + QPoint(60, 40));
+  const OutputFilterSettings st = r.m().FModel->GetOutputFilterSettings(2);
+  EXPECT_GT(st.hpFreq, 60);
+  EXPECT_EQ(st.hpSlope, 8);
+  EXPECT_EQ(r.slider("isLowCutFreq", 2)->value(), st.hpFreq);
+  EXPECT_EQ(r.edit("cvdLowCutFreq", 2)->text().toStdString(), peq::FreqText(IndexToFreq(st.hpFreq)));
+  EXPECT_FALSE(r.edit("cvdLowCutFreq", 2)->styleSheet().isEmpty());  // green while dragged
+  EXPECT_EQ(r.table(2)->GetNowIndex(), 0);  // the row stays current, unlit
+  EXPECT_FALSE(r.bandButton(2, 0)->isDown());
+  Rig::release(plot, at + QPoint(60, 40));
+  EXPECT_TRUE(r.edit("cvdLowCutFreq", 2)->styleSheet().isEmpty());
+  ASSERT_TRUE(r.settle());
+  const auto cuts = r.frames(MCS_HIGH_PASS);
+  ASSERT_FALSE(cuts.empty());
+  EXPECT_EQ(cuts.back().payload, (ByteSeq{2, static_cast<std::uint8_t>(st.hpFreq & 0xFF),
+                                          static_cast<std::uint8_t>(st.hpFreq >> 8), 8}));
+  EXPECT_EQ(r.em.device().param16(emu::block::recordOffset(2) + emu::block::out::kHpFreq), st.hpFreq);
+  EXPECT_TRUE(r.frames(MCS_PEQ).empty());
+}
+
 TEST(PeqDrag, AlwaysEnds) {
   Rig r;
   ASSERT_TRUE(r.connect());
