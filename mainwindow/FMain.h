@@ -242,6 +242,7 @@ class TfmMain : public QMainWindow, public ModelHost {
   // The PEQ controls found once when the handlers are wired (owned by the
   // window as its child).
   class PeqControlTable* FPeqControls = nullptr;
+  WindowAlive FPeqAlive;
   // Output mode panels (FMainOutMode.cpp).
   void ShowOutModePanels(int ch);
   // FIR tap budget (FMainFirBudget.cpp): false when the demand is granted

@@ -7,6 +7,7 @@
 // not yet taken the record.
 
 #include <cstdint>
+#include <memory>
 
 struct PendingEdit {
   // The slider: 0 frequency, 1 Q, 2 gain.
@@ -21,4 +22,15 @@ struct PendingEdit {
   // The band the edit belongs to (the selected band when a slider moved).
   std::int32_t Band = 0;
   bool armed = false;
+};
+
+// Cleared when the window's own part is gone (it is a member of the window),
+// before its base class takes its controls down: event filters that call the
+// window check it, since taking the controls down still sends them events.
+struct WindowAlive {
+  std::shared_ptr<bool> flag = std::make_shared<bool>(true);
+  WindowAlive() = default;
+  WindowAlive(const WindowAlive&) = delete;
+  WindowAlive& operator=(const WindowAlive&) = delete;
+  ~WindowAlive() { *flag = false; }
 };

@@ -46,7 +46,7 @@ int VirtualKey(const QKeyEvent& e) {
 // and the window losing the activation (which ends a drag).
 class PeqEvents : public QObject {
  public:
-  PeqEvents(TfmMain* m) : QObject(m), m_(m) {}
+  PeqEvents(TfmMain* m) : QObject(m), m_(m), alive_(m->FPeqAlive.flag) {}
 
   enum class Role { Plot, QEdit, GainEdit, ParamEdit, Window };
   void watch(QObject* o, Role role) {
@@ -57,6 +57,7 @@ class PeqEvents : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (!*alive_) return false;
     const auto role = static_cast<Role>(o->property("peqRole").toInt());
     bool consumed = false;
     platform::guarded([&] { consumed = handle(o, e, role); });
@@ -131,6 +132,7 @@ class PeqEvents : public QObject {
   }
 
   TfmMain* m_;
+  std::shared_ptr<bool> alive_;
 };
 
 }  // namespace peqwire
