@@ -1,10 +1,9 @@
 #include "mainwindow/FPeqRst.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
+
+#include "mainwindow/DialogShell.h"
 
 TfmPeqRst::TfmPeqRst(QWidget* parent)
     : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -13,7 +12,6 @@ TfmPeqRst::TfmPeqRst(QWidget* parent)
   setWindowTitle("Information");
   imIcon = new QLabel(this);
   imIcon->setObjectName("imIcon");
-  imIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
   lbReset = new QLabel("Are you sure to RESET EQ ?", this);
   lbReset->setObjectName("lbReset");
   btnOK = new QPushButton("OK", this);
@@ -22,17 +20,7 @@ TfmPeqRst::TfmPeqRst(QWidget* parent)
   btnCancel = new QPushButton("Cancel", this);
   btnCancel->setObjectName("btnCancel");
 
-  auto* row = new QHBoxLayout;
-  row->addWidget(imIcon);
-  row->addWidget(lbReset, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  auto* box = new QVBoxLayout(this);
-  box->addLayout(row);
-  box->addLayout(buttons);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  LayOutQuestion(this, imIcon, lbReset, btnOK, btnCancel);
 
   connect(btnOK, &QPushButton::clicked, this, &TfmPeqRst::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &TfmPeqRst::btnExitClick);
