@@ -19,11 +19,10 @@ void BuildDialogShell(QDialog* dialog, const char* objectName, const char* capti
   dialog->resize(320, 160);
 }
 
-void LayOutQuestion(QDialog* dialog, QLabel* icon, QLabel* text, QPushButton* ok, QPushButton* cancel) {
-  icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+void LayOutRowAndButtons(QDialog* dialog, QWidget* first, QWidget* second, QPushButton* ok, QPushButton* cancel) {
   auto* row = new QHBoxLayout;
-  row->addWidget(icon);
-  row->addWidget(text, 1);
+  row->addWidget(first);
+  row->addWidget(second, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok);
@@ -32,4 +31,9 @@ void LayOutQuestion(QDialog* dialog, QLabel* icon, QLabel* text, QPushButton* ok
   box->addLayout(row);
   box->addLayout(buttons);
   box->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void LayOutQuestion(QDialog* dialog, QLabel* icon, QLabel* text, QPushButton* ok, QPushButton* cancel) {
+  icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+  LayOutRowAndButtons(dialog, icon, text, ok, cancel);
 }
