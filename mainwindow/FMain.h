@@ -257,14 +257,54 @@ class TfmMain : public QMainWindow, public ModelHost {
   FirSettings FFirSnapshot{};
 
   // ---- channel processing pages (channels/qt/) -------------------------------
+  // Connects the strips, delay, matrix, link and copy controls and dialogs
+  // (FMainChannelPages.cpp); the window set calls it once every dialog exists.
+  void WireChannelPages();
+  // The handlers take the control that raised the event (Sender); one that is
+  // not of the handler's kind, or a missing sibling, ends them silently.
+  // Gain, mute and polarity strips of the channel pages and the Gain page,
+  // and their typed gains (FMainStrips.cpp).
+  void isGainInAChange(QObject* sender);
+  void isGainBackupInAChange(QObject* sender);
+  void rzbMuteInAClick(QObject* sender);
+  void rzbMuteBackupInAClick(QObject* sender);
+  void rzbPhaseInAClick(QObject* sender);
+  void rzbPhaseBackupInAClick(QObject* sender);
+  void cvdGainInAExit(QObject* sender);
+  void cvdGainInAKeyDown(QObject* sender, int key);
+  void cvdGainBackupInAExit(QObject* sender);
+  void cvdGainBackupInAKeyDown(QObject* sender, int key);
   // Delay (FMainDelay.cpp).
   void DrawDelayLine(int ch);
   // The delay unit buttons' action (unit 0 ms, 1 m, 2 ft).
   void rzbUnit0Click(int unit);
-  // Linking and copying (FMainLinkCopy.cpp).
+  void isDelayInAChange(QObject* sender);
+  void cvdDelayInAExit(QObject* sender);
+  void cvdDelayInBKeyDown(QObject* sender, int key);
+  // x, y in the line label's own coordinates.
+  void lbDelayLineInAMouseDown(QObject* sender, int x, int y);
+  void lbDelayLineInAMouseMove(QObject* sender, int x, int y);
+  void lbDelayLineInAMouseUp(QObject* sender, int x, int y);
+  std::uint8_t FDelayDragging = 0;
+  // Routing matrix and mix gains (FMainMatrix.cpp); ch is the output (2..7)
+  // whose group box holds the control.
+  void rzbAMatrixOutClick(int ch, QObject* sender);
+  void udMixGainAOutChangingEx(int ch, QObject* sender, bool* allowChange, int newValue);
+  void cvdAMatrixOutKeyDown(int ch, QObject* sender, int key);
+  void cvdAMatrixOutExit(int ch, QObject* sender);
+  // Link groups, their controls kept in line, linking and copying
+  // (FMainLinkCopy.cpp).
+  std::uint16_t LinkGroupMask(int channel) const;
+  void SyncLinkedGain(int ch, int position);
+  void SyncLinkedDelay(int ch, int samples, int imageLeft);
+  void SyncLinkedPhase(int ch, bool on);
+  void SyncLinkedMute(int ch, bool on);
   void SetChannelLink(int channel, std::uint16_t mask);
-  void CopyChannelSettings(int source, int destination, bool refresh);
+  // False when the FIR tap budget refused the copy: nothing copied or sent.
+  bool CopyChannelSettings(int source, int destination, bool refresh);
   void ApplyLinkChanges();
+  // The pages' controls by name, found once (channels/qt/ChannelPages.h).
+  std::shared_ptr<struct ChannelPages> FChannelPages;
   // Dynamics: the compressor, limiter and gate pages. Field numbers: 0
   // threshold, 1 attack, 2 release, 3 ratio (the gate's hold), 4 knee;
   // values are control positions.

@@ -100,6 +100,7 @@ AppForms::AppForms() {
   fmMain->WirePresetDialogs();
   fmMain->WireMainWindow();
   fmMain->WireDynamicsPages();
+  fmMain->WireChannelPages();
   fmMain->WireResponseEditing();
 }
 
