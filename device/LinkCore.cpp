@@ -23,6 +23,7 @@ std::size_t targetBytes(std::uint8_t code) {
     case 0x36:  // polarity
     case 0x38:  // delay
     case 0x3A:  // routing
+    case 0x3C:  // EQ bypass
     case 0x3F:  // limiter
       return 1;
     case 0x33:  // PEQ band: channel, band

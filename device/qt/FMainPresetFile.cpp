@@ -87,6 +87,8 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
     FOperation = 12;
     if (auto* t = Find<QTimer>("tmInLevelDet")) t->stop();
   }
+  // No band stays selected while the model is replaced.
+  ClearEqBandSelection();
   FUpdating = 1;
   FirCoeffSet coeffs = WorkingFir();
   presetfile::LoadResult result;
