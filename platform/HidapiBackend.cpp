@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <hidapi/hidapi.h>
 #include <mutex>
@@ -70,11 +71,20 @@ struct HidapiBackend::Opened : HidDevice {
   }
 };
 
+// A device as the presence check knows it: its path with its IDs, so that a
+// device that comes back under the same path as another product (the update
+// loader) is a change too.
+std::string HidapiBackend::PresenceKey(const HidDeviceInfo& info) {
+  char ids[16];
+  std::snprintf(ids, sizeof ids, ":%04x:%04x", info.vendorId, info.productId);
+  return info.path + ids;
+}
+
 HidapiBackend::HidapiBackend(QObject* parent, int presencePollMs) : QObject(parent) {
   hid_init();
   presence_ = new QTimer(this);
   connect(presence_, &QTimer::timeout, this, [this] { checkPresence(); });
-  for (const HidDeviceInfo& i : enumerate(0, 0)) known_.insert(i.path);
+  for (const HidDeviceInfo& i : enumerate(0, 0)) known_.insert(PresenceKey(i));
   presence_->start(presencePollMs);
 }
 
@@ -150,8 +160,11 @@ void HidapiBackend::onReport(Opened* dev, std::uint8_t reportId, std::vector<std
 }
 
 void HidapiBackend::onReadFailed(Opened* dev, std::string message, bool removed) {
-  // An unplugged device is reported as removed, never as a read error.
+  // An unplugged device is reported as removed, never as a read error. It is
+  // forgotten at once, so that a device back under the same path before the
+  // next presence check (a restart into the update loader) is a change.
   if (removed || !present(dev->info_.path)) {
+    known_.erase(PresenceKey(dev->info_));
     if (listener_) listener_->hidDeviceRemoved(*dev);
     return;
   }
@@ -160,7 +173,7 @@ void HidapiBackend::onReadFailed(Opened* dev, std::string message, bool removed)
 
 void HidapiBackend::checkPresence() {
   std::set<std::string> now;
-  for (const HidDeviceInfo& i : enumerate(0, 0)) now.insert(i.path);
+  for (const HidDeviceInfo& i : enumerate(0, 0)) now.insert(PresenceKey(i));
   if (now == known_) return;
   known_ = now;
   // Opened devices that left.
@@ -170,7 +183,7 @@ void HidapiBackend::checkPresence() {
       it = opened_.erase(it);
       continue;
     }
-    if (!now.count(d->info().path) && listener_) listener_->hidDeviceRemoved(*d);
+    if (!now.count(PresenceKey(d->info())) && listener_) listener_->hidDeviceRemoved(*d);
     ++it;
   }
   if (listener_) listener_->hidDevicesChanged();

@@ -33,6 +33,7 @@ class HidapiBackend : public QObject, public HidBackend {
 
   HidListener* listener_ = nullptr;
   QTimer* presence_ = nullptr;
+  static std::string PresenceKey(const HidDeviceInfo& info);
   std::set<std::string> known_;
   std::vector<std::weak_ptr<HidDevice>> opened_;
 };
