@@ -100,6 +100,7 @@ AppForms::AppForms() {
   fmLockPassWord->SetLangText(text);
   fmMain->WireDeviceDialogs();
   fmMain->WirePresetDialogs();
+  fmMain->WireCutsAndFir();
 }
 
 AppForms::~AppForms() {

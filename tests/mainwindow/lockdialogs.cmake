@@ -1,1 +1,1 @@
-dsp_add_test(test_mainwindow_lockdialogs SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_lockdialogs.cpp LIBS dsp_mainwindow dsp_device dsp_platform QT)
+dsp_add_test(test_mainwindow_lockdialogs SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_lockdialogs.cpp LIBS dsp_editor_all QT)
