@@ -227,8 +227,8 @@ class TfmMain : public QMainWindow, public ModelHost {
   void rzcFirWinOut1Change(QObject* sender);
   void rzcFirTapsOut1Change(QObject* sender);
   void bnFirOKOut1Click(QObject* sender);
-  // Output ch's design snapshot from its own designer controls (the page
-  // switch calls it for the output page shown).
+  // Output ch's design snapshot from its own designer controls: what its OK
+  // commits.
   void LoadFirSnapshot(int ch);
   // True (after telling the user) when one of the first count values is
   // above 50.0.

@@ -291,6 +291,8 @@ void TfmMain::bnFirOKOut1Click(QObject* sender) {
   auto* firBypass = Find<platform::BmpButton>("rzbFirBypass" + s);
   if (!d || !nameGroup || !tapsGroup || !fir || !firBypass) return;
   const OutputFilterSettings stored = FModel->GetOutputFilterSettings(ch);
+  // The design this output's designer shows is the one committed.
+  LoadFirSnapshot(ch);
   FirSettings& snapshot = FirSnapshot(ch);
   const outfir::Change change = outfir::DesignCommit(stored, snapshot);
   const int demand = change.demand * FModel->LinkedChannelCount(ch);

@@ -8,3 +8,10 @@ dsp_add_test(test_cutsfir_rules
     ${CMAKE_CURRENT_LIST_DIR}/test_fir_file.cpp
   LIBS dsp_response
   LABELS response)
+
+# The same through the real main window against the emulator.
+dsp_add_test(test_cutsfir_window
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_cutsfir_window.cpp
+  LIBS dsp_editor_all dsp_emulator
+  QT
+  LABELS response)
