@@ -53,7 +53,8 @@ class FakeDialogs : public platform::FileDialogs {
   }
 };
 
-// The poll with this payload byte marks the end of what a step sent.
+// The poll with this payload byte (and a count) marks the end of what a
+// step sent.
 inline constexpr std::uint8_t kMarker = 0x5A;
 
 class Rig {
@@ -73,6 +74,10 @@ class Rig {
     auto& t = platform::timings();
     t.startConnectMs = 10;
     t.levelPollMs = 100;
+    // A resend after a reply time-out on a loaded machine would add frames
+    // of its own: give the replies all the time they need.
+    t.identifiedReplyMs = 20000;
+    t.identifiedReplyUsbMs = 20000;
     platform::setFileDialogs(&dialogs);
     forms = std::make_unique<AppForms>();
   }
@@ -113,10 +118,11 @@ class Rig {
   // keep-alive polls; waits until a marker posted now has arrived, so
   // everything posted before it is in.
   std::vector<Command> settle() {
-    m().SendCommand(CM_MCS_CMD(m().deviceId(), MCS_POLL, kMarker), true);
-    const auto marked = [this] {
+    const std::uint8_t n = ++markers;
+    m().SendCommand(CM_MCS_CMD(m().deviceId(), MCS_POLL, kMarker, n), true);
+    const auto marked = [this, n] {
       for (const auto& f : em.device().received())
-        if (f.code == MCS_POLL && f.bytes.size() > 7 && f.bytes[6] == kMarker) return true;
+        if (f.code == MCS_POLL && f.bytes.size() > 8 && f.bytes[6] == kMarker && f.bytes[7] == n) return true;
       return false;
     };
     EXPECT_TRUE(qtpump::pumpUntil(marked, 8000)) << "marker never arrived";
@@ -148,6 +154,7 @@ class Rig {
   }
 
   platform::Timings saved;
+  std::uint8_t markers = 0;
   emu::Emulator em;
   FakeDialogs dialogs;
   std::unique_ptr<AppForms> forms;
