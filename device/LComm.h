@@ -24,6 +24,7 @@ class LComm : public LinkCore {
 
   // Time-outs that resend the frame without counting against the retry limit.
   void SetPendingResend(int n) { pendingResends_.store(n < 0 ? 0 : n); }
+  int PendingResends() const { return pendingResends_.load(); }
 
  protected:
   void WriteMedium(std::span<const std::uint8_t> bytes) override;

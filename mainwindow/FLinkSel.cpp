@@ -5,3 +5,9 @@
 TfmLinkSel::TfmLinkSel(QWidget* parent) : QDialog(parent) {
   BuildDialogShell(this, "fmLinkSel", "Link Selection");
 }
+
+void TfmLinkSel::ShowLinks(int /*ch*/) {}
+
+void TfmLinkSel::UpdateMainOverlays() {}
+
+void TfmLinkSel::UpdateMainCaptions() {}

@@ -154,7 +154,8 @@ void TfmMain::FormCreate() {
     t->setSingleShot(false);
     if (!t->isActive()) t->start();
   }
-  // 14. The Gain plots' curves.
+  // 14. The Gain plots' overlays and curves.
+  RefreshGainOverlays();
   ShowStartCurves();
   // 15. The device's network address.
   std::uint8_t ip[4] = {};
@@ -196,11 +197,20 @@ void TfmMain::closeEvent(QCloseEvent* e) { FormClose(e); }
 
 void TfmMain::FormClose(QCloseEvent* e) {
   AppForms* f = appForms();
-  if (f && f->fmExit) f->fmExit->show();
   if (FExitConfirmed != 1) {
+    if (f && f->fmExit) f->fmExit->show();
     e->ignore();
     return;
   }
+  if (FExitWaiting == 1 && OpenLink()) {
+    // The disconnect is on its way: the link closes once it is answered or
+    // the disconnect delay has passed (tmExitClose closes the window again).
+    e->ignore();
+    if (auto* t = Find<QTimer>("tmExitClose"); t && !t->isActive()) t->start();
+    return;
+  }
+  if (auto* t = Find<QTimer>("tmExitClose")) t->stop();
+  FExitWaiting = 0;
   CloseLinks();
   if (f && f->fmExit) f->fmExit->hide();
   e->accept();
@@ -210,6 +220,16 @@ bool TfmMain::Dispatch(const TMessage& message) {
   switch (message.Msg) {
     case WM_CMD_RECEIVED:
       WMCommandReceived(message);
+      if (FExitWaiting == 1) {
+        // Exit waits for the disconnect, the last frame posted: once a reply
+        // leaves nothing waiting on the link, it was answered. The link is
+        // closed outside this handler.
+        const LinkCore* link = OpenLink();
+        if (!link || link->QueueLength() == 0) {
+          FExitWaiting = 2;
+          if (auto* t = Find<QTimer>("tmExitClose")) t->start(0);
+        }
+      }
       return true;
     case WM_LINK_EVENT:
       WMLinkEvent(message);

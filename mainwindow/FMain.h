@@ -266,6 +266,63 @@ class TfmMain : public QMainWindow, public ModelHost {
   void ShowLimitCurve(int ch);
   void ShowGateCurve(int ch);
 
+  // ---- main window: model onto controls, pages, menus, meters, matrix
+  // overview and names (mainwindow/) ------------------------------------------
+  // FUpdating set to a value for the life of a scope, then back to the value
+  // it had (FMainShowModel.cpp writes the model onto the controls with it).
+  class UpdatingScope {
+   public:
+    UpdatingScope(TfmMain& w, std::uint8_t value) : w_(w), saved_(w.FUpdating) { w.FUpdating = value; }
+    ~UpdatingScope() { w_.FUpdating = saved_; }
+    UpdatingScope(const UpdatingScope&) = delete;
+    UpdatingScope& operator=(const UpdatingScope&) = delete;
+
+   private:
+    TfmMain& w_;
+    std::uint8_t saved_;
+  };
+  // Connects the window's own menus, page buttons, overview labels, timers
+  // and dialogs (FMainMenus.cpp); the window set calls it once every dialog
+  // exists.
+  void WireMainWindow();
+  // Page switching (FMainPages.cpp): the click of the 14 page buttons.
+  void rzbMenuInAClick(QObject* sender);
+  // The channel whose groups show channel page p: p, or its group's master.
+  int PageMaster(int p) const;
+  void tmSliderTimer();
+  void isDelayInAEnter(QObject* sender);
+  // Menus (FMainMenus.cpp).
+  void InSelectClick(bool digital);
+  void OutSelectClick(bool digital);
+  // The end of File > Open, once the file is loaded and sent (or refused).
+  void EndOpenClick();
+  // Level meters and DSP load (FMainMeters.cpp).
+  void tmMipsFlashTimer();
+  // The DSP load read-out's look: white at 10 pt, or the warning's colour
+  // at 12 pt.
+  void SetDspLoadLook(bool red, int pointSize);
+  // Matrix overview and channel names (FMainMatrix.cpp).
+  // Redraws the routing lines (the paint of pbMatrix draws them afresh).
+  void PaintMatrixLines();
+  void lbMatrixFirInAClick(QObject* sender);    // channel page labels
+  void lbMatrixDelayInAClick(QObject* sender);  // the delay page
+  void lbMatrixCompOut1Click(QObject* sender);  // the compressor page
+  void lbMatrixPhaseOut1Click(QObject* sender); // LIMIT: the limiter page
+  void lbMatrixDeqInAClick(QObject* sender);    // PHASE: as the FIR label
+  void lbMatrixChNameInAClick(QObject* sender); // the name dialog
+  // Name of channel ch (up to 8 bytes; zero bytes end it): label, page
+  // button hint, model and device.
+  void SetChannelName(int ch, std::span<const std::uint8_t> name);
+  std::array<std::uint8_t, 8> GetChannelName(int ch) const;
+  void SetMenuCaption(int master, int member);
+  void RefreshLinkedOverlays(int channel, bool shown);
+  // The source select dialog's side (bit = ChannelIndex).
+  bool ChannelSourceBit(int ch) const;
+  void SetChannelSource(int ch, int on);
+  // Exit while connected: 1 while the disconnect waits for its answer (at
+  // most the disconnect delay), 2 once the link may close.
+  std::uint8_t FExitWaiting = 0;
+
   // ---- presets, preset file, unit file (device/qt/FMainPresets.cpp,
   // FMainPresetFile.cpp, FMainUnit.cpp)
   void BeginPresetUpload(int preset);

@@ -9,7 +9,11 @@
 
 void TfmMain::CreateModel() {
   FModel = new LUnitControl(this);
+  // The default model onto every control; the transfer curves keep their
+  // start-up points and the dialogs do not exist yet.
   FStarting = 1;
+  ClearEqBandSelection();
+  ShowModel();
   FStarting = 0;
 }
 
@@ -26,16 +30,7 @@ void TfmMain::flagCurveChanged(int channel) {
   }
 }
 
-// Writing the whole model onto the controls comes with the control pages.
-void TfmMain::ShowModel() {}
-
-void TfmMain::ResetStartMeters() {
-  FDspResource = 8181;
-  if (auto* l = Find<QLabel>("lbDspMips")) {
-    l->setText(QString::asprintf("DSP:%2.1f%%", 0.0));
-    l->setStyleSheet("color: white; font-size: 10pt;");
-  }
-}
+void TfmMain::ResetStartMeters() { ResetMeters(); }
 
 void TfmMain::CloseLinks() { CloseAllLinks(); }
 

@@ -1,10 +1,70 @@
 #pragma once
-// The input signal select window. For now a plain window with a Close button; its
-// controls and behaviour come with the work on this window.
-#include <QDialog>
+// The test signal dialog: chooses the device's test signal generator (the
+// analog input, pink noise, white noise or a sine wave of 31 frequencies)
+// and its level. Every choice is sent at once as CM_MCS_WORK_MODE and kept
+// in the model, so the dialog, the model and the device agree. Nothing is
+// sent while the main window writes the model onto the controls.
 
-class TfmTest : public QDialog {
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+
+#include "mainwindow/FormShow.h"
+#include "mainwindow/LangTable.h"
+
+class LCmd;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+// What the dialog needs of the main window.
+struct TestHost {
+  std::function<bool()> isUpdating;
+  std::function<std::uint8_t()> deviceId;
+  // append = false posts for replacement.
+  std::function<void(const LCmd& cmd, bool append)> send;
+  // Stores the test source, the sine index and the level byte in the model.
+  std::function<void(int source, int sineIndex, int levelByte)> store;
+};
+
+class TfmTest : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   explicit TfmTest(QWidget* parent = nullptr);
+
+  void SetLangText(LangTextFn fn) { langText_ = std::move(fn); }
+  void SetHost(TestHost host) { host_ = std::move(host); }
+
+  void FormShow() override;
+  // The four radio buttons (the sender's Tag is the source).
+  void rbAnalogInClick(QRadioButton* sender);
+  void cbSineFreqSelect(int index);
+  void isToneGainChange(int position);
+  void bnExitClick() { close(); }
+  // Stores the source tag without touching the radio buttons.
+  void SetSource(int source) { FSource = source; }
+  int Source() const { return FSource; }
+  // The radio button of a source tag 0..3, or null.
+  QRadioButton* SourceButton(int source) const;
+
+  QRadioButton* rbAnalogIn;
+  QRadioButton* rbPinkNoise;
+  QRadioButton* rbWhiteNoise;
+  QRadioButton* rbSineWave;
+  QComboBox* cbSineFreq;
+  QLabel* lbLevel;
+  QSlider* isToneGain;
+  QLabel* lbToneGain;
+  QPushButton* bnExit;
+
+ private:
+  bool Updating() const { return host_.isUpdating && host_.isUpdating(); }
+  // Sends the generator's setting and keeps it in the model.
+  void Send(int source, bool append);
+
+  LangTextFn langText_;
+  TestHost host_;
+  int FSource = 0;
 };

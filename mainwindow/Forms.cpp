@@ -90,16 +90,12 @@ AppForms::AppForms() {
   fmCopy = add(new TfmCopy(owner));
   fmExit = add(new TfmExit(owner));
   fmExit->SetLangText(text);
-  ExitHost host;
-  host.deviceId = [m = fmMain] { return static_cast<std::uint8_t>(m->FDeviceId); };
-  host.setExitConfirmed = [m = fmMain](bool on) { m->FExitConfirmed = on ? 1 : 0; };
-  host.closeMainWindow = [m = fmMain] { m->close(); };
-  fmExit->SetHost(std::move(host));
   fmSourceSelect = add(new TfmSourceSelect(owner));
   fmLockPassWord = add(new TfmLockPassWord(owner));
   fmLockPassWord->SetLangText(text);
   fmMain->WireDeviceDialogs();
   fmMain->WirePresetDialogs();
+  fmMain->WireMainWindow();
   fmMain->WireCutsAndFir();
 }
 

@@ -377,7 +377,7 @@ void TfmMain::Disconnect() {
   ResetTransferState();
   if (auto* t = Find<QTimer>("tmInLevelDet")) t->stop();
   ResetMeters();
-  if (auto* l = Find<QLabel>("lbDspMips")) l->setStyleSheet("color: white; font-size: 10pt;");
+  SetDspLoadLook(false, 10);
   if (auto* t = Find<QTimer>("tmMipsFlash")) t->stop();
   FDspOverloadHold = 0;
 }

@@ -57,8 +57,6 @@ void TfmMain::SavePresetFile() {
       });
 }
 
-void TfmMain::OpenClick() { OpenPresetFile(); }
-
 void TfmMain::OpenPresetFile() {
   platform::fileDialogs().openFileName(this, QString(), "*.prs|*.prs",
                                        [this](const QString& path) { OpenPresetFileNamed(path); });

@@ -1,9 +1,7 @@
 // Preset store, recall and factory reset; the preset read-out; the wiring of
 // the preset dialogs and of the file menu's preset and unit entries.
 #include <QAction>
-#include <QFont>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "mainwindow/FStorePreset.h"
 #include "mainwindow/FormShow.h"
 #include "mainwindow/Forms.h"
+#include "mainwindow/core/Names.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Widgets.h"
 
@@ -33,14 +32,7 @@ void startNamedTimer(TfmMain* w, const char* name) {
 // The DSP-load read-out back to its quiet look.
 void quietDspLoad(TfmMain* w) {
   stopTimer(w, "tmMipsFlash");
-  if (auto* l = w->Find<QLabel>("lbDspMips")) {
-    QFont font = l->font();
-    font.setPointSize(10);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(pal);
-  }
+  w->SetDspLoadLook(false, 10);
   w->FDspOverloadHold = 0;
 }
 
@@ -49,14 +41,10 @@ void quietDspLoad(TfmMain* w) {
 using namespace presetops;
 
 void TfmMain::ShowPresetNumber() {
-  const int p = FCurrentPreset;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%c%02d", p == 0 ? 'F' : 'U', p < 0 || p > 20 ? 0 : p);
-  if (auto* l = Find<QLabel>("lbPstNum")) l->setText(QString::fromLatin1(buf));
+  if (auto* l = Find<QLabel>("lbPstNum")) l->setText(QString::fromStdString(names::PresetNumberText(FCurrentPreset)));
   if (auto* l = Find<QLabel>("lbPstName"); l && FModel) {
     const auto name = FModel->PresetName();
-    l->setText(platform::fromAnsi(QByteArray(reinterpret_cast<const char*>(name.data()),
-                                             static_cast<qsizetype>(name.size()))));
+    l->setText(platform::fromAnsiField(reinterpret_cast<const char*>(name.data()), name.size()));
   }
 }
 

@@ -162,10 +162,6 @@ void TfmMain::tmInLevelDetTimer() {
   SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_LEVELS), false);
 }
 
-void TfmMain::OnLevelReply(const LCmd&) {}
-
-void TfmMain::ResetMeters() {}
-
 // Called by ResetTransferState (disconnect, link loss): stop the upload's
 // timers and forget its position.
 void TfmMain::ResetUploadState() {

@@ -71,8 +71,11 @@ TEST_F(MainShell, StartsOfflineOnTheGainPageAndOpensTheScanAfterItsDelay) {
   for (int ch = 0; ch < 8; ++ch) {
     EXPECT_EQ(main->FFirCoeffs[ch][0], 1.0f);
     EXPECT_EQ(main->FFirCoeffs[ch][1], 0.0f);
-    EXPECT_EQ(main->FFirCount[ch], ch < 2 ? 2048 : 512);
+    // The default model written onto the controls: its tap counts (512 on
+    // every channel) replace the start values, as the taps labels show.
+    EXPECT_EQ(main->FFirCount[ch], 512);
   }
+  EXPECT_EQ(main->Find<QLabel>("lbNowFirTapsInA")->text(), "512");
   EXPECT_EQ(main->Find<platform::XYPlot>("ipComp")->points(0).size(), 4);
   EXPECT_EQ(main->Find<platform::XYPlot>("ipGate")->points(1).value(0), QPointF(-89.8, -90.4));
   EXPECT_TRUE(main->Find<QWidget>("rbShowEqFirOut1")->isEnabled());

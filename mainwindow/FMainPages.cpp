@@ -1,0 +1,111 @@
+// Page switching: the 14 page buttons, the channel shown for a linked
+// channel's page, and the delay sliders' focus guard.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTimer>
+
+#include "controls/LMyFFTDrawHpLp6dB.h"
+#include "controls/PlotTypes.h"
+#include "device/Constants.h"
+#include "device/LComm.h"
+#include "device/LUnitControl.h"
+#include "mainwindow/FMain.h"
+#include "mainwindow/core/Shell.h"
+#include "platform/Widgets.h"
+#include "response/Plot.h"
+
+namespace pages {
+
+// Caption colours of the page buttons: the page shown, the others.
+constexpr TColor kMenuHighlight = 0xFF9933;  // RGB 51, 153, 255
+constexpr TColor kWhite = 0xFFFFFF;
+
+// The name part of a page's button and groups (rzbMenu..., rzgFft...,
+// rzgParam...).
+QString pageKey(int page) {
+  switch (page) {
+    case 8: return QStringLiteral("Comp");
+    case 9: return QStringLiteral("Delay");
+    case 10: return QStringLiteral("Gain");
+    case 11: return QStringLiteral("Matrix");
+    case 12: return QStringLiteral("Gate");
+    case 13: return QStringLiteral("Limit");
+    default: return platform::channelSuffix(page);
+  }
+}
+
+void setCaptionColour(QAbstractButton* b, TColor c) {
+  b->setProperty("FontColor", static_cast<uint>(c));
+  b->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(c).name()));
+}
+
+}  // namespace pages
+
+
+int TfmMain::PageMaster(int p) const {
+  if (!FModel || p < 0 || p > 7) return p;
+  std::array<std::uint16_t, 8> masks{};
+  for (int c = 0; c < 8; ++c) masks[static_cast<std::size_t>(c)] = FModel->LinkMask(c);
+  return shell::PageMaster(masks, p);
+}
+
+void TfmMain::rzbMenuInAClick(QObject* sender) {
+  auto* button = qobject_cast<platform::BmpButton*>(sender);
+  if (!button || button->property("role").toString() != QLatin1String("page")) return;
+  const int p = platform::tagOf(button);
+  if (p < 0 || p > 13 || p == FCurrentPage) return;
+  // A resend on the serial link after the switch does not count against
+  // its retry limit.
+  if (FCommLink) FCommLink->SetPendingResend(1);
+
+  const QString oldKey = pages::pageKey(FCurrentPage);
+  auto* oldButton = Find<QAbstractButton>("rzbMenu" + oldKey);
+  auto* oldUpper = Find<QWidget>("rzgFft" + oldKey);
+  auto* oldLower = Find<QWidget>("rzgParam" + oldKey);
+  if (!oldButton || !oldUpper || !oldLower) return;
+  pages::setCaptionColour(oldButton, pages::kWhite);
+
+  QString key = pages::pageKey(p);
+  if (p < 8) {
+    // A linked channel shows its group master's groups, headed with its
+    // own name.
+    const int m = PageMaster(p);
+    const QString ms = platform::channelSuffix(m);
+    key = ms;
+    auto* plot = Find<LMyFFTDrawHpLp6dB>("fftDraw" + ms);
+    if (!plot || !FPlots[m]) return;
+    FPlots[m]->HideSection(33);
+    FPlots[m]->ShowSection(33, ChannelColors[static_cast<std::size_t>(p)]);
+    plot->UpdateCurvePage();
+    auto* heading = Find<QLabel>("lbFftChannel" + ms);
+    auto* gainName = Find<QLabel>("lbGainName" + ms);
+    auto* mute = Find<platform::BmpButton>("rzbMute" + ms);
+    if (!heading || !gainName || !mute) return;
+    heading->setText(platform::channelSuffix(p));
+    gainName->setText(platform::channelSuffix(p));
+    mute->setDown(FModel && FModel->IsMuted(p));
+  }
+  auto* upper = Find<QWidget>("rzgFft" + key);
+  auto* lower = Find<QWidget>("rzgParam" + key);
+  if (!upper || !lower) return;
+  pages::setCaptionColour(button, pages::kMenuHighlight);
+  oldLower->hide();
+  oldUpper->hide();
+  lower->show();
+  lower->raise();
+  upper->show();
+  upper->raise();
+  if (p == 10)
+    RefreshGainOverlays();
+  else if (p < 8)
+    RefreshChannelOverlays(p);
+  FCurrentPage = p;
+}
+
+void TfmMain::isDelayInAEnter(QObject*) {
+  if (auto* t = Find<QTimer>("tmSlider"); t && !t->isActive()) t->start();
+}
+
+void TfmMain::tmSliderTimer() {
+  if (auto* t = Find<QTimer>("tmSlider")) t->stop();
+}

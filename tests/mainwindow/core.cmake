@@ -1,0 +1,1 @@
+dsp_add_test(test_mainwindow_core SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwindow_core.cpp LIBS dsp_mainwindow_core)
