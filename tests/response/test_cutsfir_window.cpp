@@ -512,6 +512,39 @@ TEST(FirDesigner, InterlockCommitRefusalAndBypass) {
   EXPECT_TRUE(rig.find<platform::BmpButton>("rzbFirBypassOut6")->isDown());
 }
 
+// ---- after an upload -------------------------------------------------------------
+
+TEST(AfterUpload, TapCountAndEachOutputsOwnDesign) {
+  // Designed and file FIRs in every mode; Out4's design runs in IIR and
+  // takes no taps.
+  Rig rig([](emu::DeviceState& s) {
+    outputFir(s.params, 2, 1, 1, 3, 100, 200, 10);   // 576
+    outputFir(s.params, 3, 1, 4, 0, 110, 300, 300);  // 300
+    outputFir(s.params, 4, 2, 1, 2, 110, 250, 24);   // 1024
+    outputFir(s.params, 5, 0, 2, 5, 120, 300, 8);    // IIR: 0
+    outputFir(s.params, 6, 2, 4, 0, 110, 300, 100);  // 100
+    outputFir(s.params, 7, 1, 3, 9, 120, 250, 20);   // 896
+    const std::size_t in = emu::block::recordOffset(0);
+    emu::put16(s.params, in + emu::block::in::kFirBypass, 0);
+    emu::put16(s.params, in + emu::block::in::kFirTaps, 700);  // 700; InB stays bypassed
+  });
+  ASSERT_TRUE(rig.connect());
+  TfmMain& m = rig.m();
+  EXPECT_EQ(m.FFirTapsUsed, 576 + 300 + 1024 + 100 + 896 + 700);
+  EXPECT_EQ(m.FFirTapsUsed, m.TotalFirTaps());
+
+  // OK on Out1 after a new window: Out1's own design, drawn.
+  auto* win = rig.find<QComboBox>("rzcFirWinOut1");
+  ASSERT_EQ(win->currentIndex(), 3);
+  QTest::keyClick(win, Qt::Key_Down);
+  QTest::mouseClick(rig.find<QPushButton>("bnFirOKOut1"), Qt::LeftButton);
+  const FirSettings own{1, 4, 100, 200, 10};
+  EXPECT_EQ(rig.settle(), std::vector<Command>{firCmd(2, own)});
+  EXPECT_EQ(m.FModel->GetOutputFilterSettings(2).fir, own);
+  EXPECT_EQ(section(rig, 2, kSectionOutputFir), designCurve(1, 4, 100, 200, 10));
+  EXPECT_EQ(m.FFirTapsUsed, m.TotalFirTaps());
+}
+
 // ---- tap budget --------------------------------------------------------------
 
 TEST(TapBudget, GrantsRefusalsAndTheInputBypass) {
