@@ -205,66 +205,62 @@ void TfmMain::rzbFirBypassOut1Click(QObject* sender) {
   ShowOutModePanels(ch);
 }
 
-void TfmMain::isFirLowCutOut1Change(QObject* sender) {
-  if (FUpdating) return;
-  const int ch = cutsfir::ChannelOf(sender);
-  if (!outmode::isOutput(ch)) return;
-  const std::optional<outmode::Designer> d = outmode::Designer::Of(this, ch);
-  if (!d) return;
-  d->ok->setEnabled(true);
-  const outfir::CutOffs next =
-      outfir::Interlock(d->type->currentIndex(), true, {d->lowSlider->value(), d->highSlider->value()});
-  d->highSlider->setValue(next.high);
-  d->lowSlider->setValue(next.low);
-  d->lowEdit->setText(QString::fromStdString(FreqReadout(d->lowSlider->value(), true)));
-  FirSnapshot(ch).lowCut = static_cast<std::uint16_t>(d->lowSlider->value());
+namespace outmode {
+
+// A designer control of output `ch` changed (not while the window is being
+// updated): its designer with OK enabled, or nothing.
+std::optional<Designer> changed(TfmMain* w, QObject* sender, int& ch) {
+  if (w->FUpdating) return std::nullopt;
+  ch = cutsfir::ChannelOf(sender);
+  if (!isOutput(ch)) return std::nullopt;
+  std::optional<Designer> d = Designer::Of(w, ch);
+  if (d) d->ok->setEnabled(true);
+  return d;
 }
 
-void TfmMain::isFirHighCutOut1Change(QObject* sender) {
-  if (FUpdating) return;
-  const int ch = cutsfir::ChannelOf(sender);
-  if (!outmode::isOutput(ch)) return;
-  const std::optional<outmode::Designer> d = outmode::Designer::Of(this, ch);
+// A cut-off slider moved: the other one kept clear of it as the type says,
+// then the moved one's read-out and snapshot field.
+void sliderMoved(TfmMain* w, QObject* sender, bool low) {
+  int ch = 0;
+  const std::optional<Designer> d = changed(w, sender, ch);
   if (!d) return;
-  d->ok->setEnabled(true);
   const outfir::CutOffs next =
-      outfir::Interlock(d->type->currentIndex(), false, {d->lowSlider->value(), d->highSlider->value()});
-  d->lowSlider->setValue(next.low);
-  d->highSlider->setValue(next.high);
-  d->highEdit->setText(QString::fromStdString(FreqReadout(d->highSlider->value(), true)));
-  FirSnapshot(ch).highCut = static_cast<std::uint16_t>(d->highSlider->value());
+      outfir::Interlock(d->type->currentIndex(), low, {d->lowSlider->value(), d->highSlider->value()});
+  QSlider* moved = low ? d->lowSlider : d->highSlider;
+  QSlider* other = low ? d->highSlider : d->lowSlider;
+  other->setValue(low ? next.high : next.low);
+  moved->setValue(low ? next.low : next.high);
+  (low ? d->lowEdit : d->highEdit)->setText(QString::fromStdString(FreqReadout(moved->value(), true)));
+  (low ? w->FirSnapshot(ch).lowCut : w->FirSnapshot(ch).highCut) = static_cast<std::uint16_t>(moved->value());
 }
+
+std::uint8_t itemOf(const QComboBox* c) { return static_cast<std::uint8_t>(std::max(c->currentIndex(), 0)); }
+
+}  // namespace outmode
+
+void TfmMain::isFirLowCutOut1Change(QObject* sender) { outmode::sliderMoved(this, sender, true); }
+
+void TfmMain::isFirHighCutOut1Change(QObject* sender) { outmode::sliderMoved(this, sender, false); }
 
 void TfmMain::rzcFirTypeOut1Change(QObject* sender) {
-  if (FUpdating) return;
-  const int ch = cutsfir::ChannelOf(sender);
-  if (!outmode::isOutput(ch)) return;
-  const std::optional<outmode::Designer> d = outmode::Designer::Of(this, ch);
+  int ch = 0;
+  const std::optional<outmode::Designer> d = outmode::changed(this, sender, ch);
   if (!d) return;
-  d->ok->setEnabled(true);
   d->enableCutOffs(d->type->currentIndex());
-  FirSnapshot(ch).taps = static_cast<std::uint16_t>(std::max(d->taps->currentIndex(), 0));
-  FirSnapshot(ch).type = static_cast<std::uint8_t>(std::max(d->type->currentIndex(), 0));
+  FirSnapshot(ch).taps = outmode::itemOf(d->taps);
+  FirSnapshot(ch).type = outmode::itemOf(d->type);
 }
 
 void TfmMain::rzcFirWinOut1Change(QObject* sender) {
-  if (FUpdating) return;
-  const int ch = cutsfir::ChannelOf(sender);
-  if (!outmode::isOutput(ch)) return;
-  const std::optional<outmode::Designer> d = outmode::Designer::Of(this, ch);
-  if (!d) return;
-  d->ok->setEnabled(true);
-  FirSnapshot(ch).window = static_cast<std::uint8_t>(std::max(d->win->currentIndex(), 0));
+  int ch = 0;
+  if (const std::optional<outmode::Designer> d = outmode::changed(this, sender, ch))
+    FirSnapshot(ch).window = outmode::itemOf(d->win);
 }
 
 void TfmMain::rzcFirTapsOut1Change(QObject* sender) {
-  if (FUpdating) return;
-  const int ch = cutsfir::ChannelOf(sender);
-  if (!outmode::isOutput(ch)) return;
-  const std::optional<outmode::Designer> d = outmode::Designer::Of(this, ch);
-  if (!d) return;
-  d->ok->setEnabled(true);
-  FirSnapshot(ch).taps = static_cast<std::uint16_t>(std::max(d->taps->currentIndex(), 0));
+  int ch = 0;
+  if (const std::optional<outmode::Designer> d = outmode::changed(this, sender, ch))
+    FirSnapshot(ch).taps = outmode::itemOf(d->taps);
 }
 
 void TfmMain::LoadFirSnapshot(int ch) {
@@ -272,9 +268,9 @@ void TfmMain::LoadFirSnapshot(int ch) {
   const std::optional<outmode::Designer> d = outmode::Designer::Of(this, ch);
   if (!d) return;
   FirSettings& f = FirSnapshot(ch);
-  f.type = static_cast<std::uint8_t>(std::max(d->type->currentIndex(), 0));
-  f.taps = static_cast<std::uint16_t>(std::max(d->taps->currentIndex(), 0));
-  f.window = static_cast<std::uint8_t>(std::max(d->win->currentIndex(), 0));
+  f.type = outmode::itemOf(d->type);
+  f.taps = outmode::itemOf(d->taps);
+  f.window = outmode::itemOf(d->win);
   f.lowCut = static_cast<std::uint16_t>(d->lowSlider->value());
   f.highCut = static_cast<std::uint16_t>(d->highSlider->value());
 }
