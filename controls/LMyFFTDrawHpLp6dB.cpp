@@ -1,6 +1,7 @@
 #include "controls/LMyFFTDrawHpLp6dB.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,6 +40,25 @@ constexpr double kFreqLabels[10] = {1.301029996, 2.0, 3.0, 4.0, 4.301029996,
                                     1.698970004, 2.301029996, 2.698970004, 3.301029996, 3.698970004};
 
 int FontPixels(int points) { return (points * 96 + 36) / 72; }
+
+// The widest of prefix + the numbers pi x 10^k, k = -100..100, in a format,
+// on a page in its current font: the room the level labels and the
+// mouse-coordinate box keep. It depends on nothing else, so it is measured
+// once for each font and format, not at every layout of every plot.
+int WidestNumber(const TPaintPage& page, const QString& prefix, TStringFloatFormat format, int precision,
+                 int digits) {
+    static QHash<QString, int> widths;
+    const TFont& f = page.Canvas.Font;
+    const QString key = f.Name + QLatin1Char('\x1f') + QString::number(f.Height) + (f.Bold ? u'b' : u'n') +
+                        QString::number(static_cast<int>(format)) + QLatin1Char('/') + QString::number(precision) +
+                        QLatin1Char('/') + QString::number(digits) + QLatin1Char('\x1f') + prefix;
+    if (auto it = widths.constFind(key); it != widths.constEnd()) return it.value();
+    int w = 0;
+    for (int k = -100; k <= 100; ++k)
+        w = std::max(w, page.TextWidth(prefix + FloatToStrF(kPi * std::pow(10.0, k), format, precision, digits)));
+    widths.insert(key, w);
+    return w;
+}
 
 }  // namespace
 
@@ -384,12 +404,9 @@ void LMyFFTDrawHpLp6dB::LayoutPages() {
         }
         if (FShowYLabel) {
             FYLabelPage->SetFont(FAxisLabelFont);
-            int w = 0;
             const int prec = std::max(FYLabelPrecision, FXLabelPrecision);
             const int digs = std::max(FYLabelDigits, FXLabelDigits);
-            for (int k = -100; k <= 100; ++k)
-                w = std::max(w, FYLabelPage->TextWidth(FloatToStrF(kPi * std::pow(10.0, k), FXLabelFormat, prec, digs)));
-            left += w + 4;
+            left += WidestNumber(*FYLabelPage, QString(), FXLabelFormat, prec, digs) + 4;
         }
         if (FShowYTitle) {
             FCornerPage->SetFont(FAxisTitleFont);
@@ -408,11 +425,8 @@ void LMyFFTDrawHpLp6dB::LayoutPages() {
         }
         if (FShowCoordinates) {
             FCoordPage->SetFont(FMouseCoordFont);
-            int w = 0;
-            for (int k = -100; k <= 100; ++k)
-                w = std::max(w, FCoordPage->TextWidth(QStringLiteral("x = ") +
-                                                      FloatToStrF(kPi * std::pow(10.0, k), FYLabelFormat,
-                                                                  FYLabelPrecision, FYLabelDigits)));
+            const int w = WidestNumber(*FCoordPage, QStringLiteral("x = "), FYLabelFormat, FYLabelPrecision,
+                                       FYLabelDigits);
             int h = 2 * FCoordPage->TextHeight(QStringLiteral("x")) + 10;
             FCoordPage->SetBounds(Wc - w - 5, top + 4, Wc - 5, top + h + 2);
         }

@@ -54,9 +54,9 @@ const TPaintPage::TFontEntry& TPaintPage::Entry() const {
     TFontEntry e;
     e.key = f;
     e.font = f.ToQFont();
-    QFontMetrics fm(e.font);
-    e.height = fm.height();
-    e.ascent = fm.ascent();
+    e.metrics = QFontMetrics(e.font);
+    e.height = e.metrics.height();
+    e.ascent = e.metrics.ascent();
     FFonts.push_back(e);
     return FFonts.back();
 }
@@ -67,7 +67,7 @@ void TPaintPage::TextOut(QPainter& p, int x, int y, const QString& text) const {
     const TFontEntry& e = Entry();
     if (p.font() != e.font) p.setFont(e.font);
     if (!Canvas.TransparentText) {
-        p.fillRect(QRect(x, y, QFontMetrics(e.font).horizontalAdvance(text), e.height), ToQColor(Canvas.BrushColor));
+        p.fillRect(QRect(x, y, e.metrics.horizontalAdvance(text), e.height), ToQColor(Canvas.BrushColor));
     }
     QPen keep = p.pen();
     p.setPen(ToQColor(Canvas.Font.Color));
@@ -87,7 +87,7 @@ void TPaintPage::TextOut(QPainter& p, int x, int y, const QString& text) const {
 }
 
 int TPaintPage::TextWidth(const QString& text) const {
-    return QFontMetrics(CurrentFont()).horizontalAdvance(text);
+    return Entry().metrics.horizontalAdvance(text);
 }
 
 int TPaintPage::TextHeight(const QString&) const { return Entry().height; }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QStaticText>
 #include <vector>
@@ -69,6 +70,7 @@ private:
     struct TFontEntry {
         TFont key;
         QFont font;
+        QFontMetrics metrics{QFont()};
         int height = 0, ascent = 0;
     };
     const TFontEntry& Entry() const;

@@ -11,11 +11,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
+#include <tuple>
 
 #include "device/Constants.h"
 #include "device/LUnitControl.h"
 #include "device/UsbHost.h"
 #include "device/qt/LinkDispatcherQt.h"
+#include "mainwindow/ButtonLook.h"
 #include "mainwindow/FExit.h"
 #include "mainwindow/FMainStyle.h"
 #include "mainwindow/FormShow.h"
@@ -44,10 +46,11 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner) {
     m.LParam = param;
     Dispatch(m);
   };
+  // The look first: the controls are built with its palette and font.
+  ApplyMainStyle(this);
   BuildMenu();
   BuildTimers();
   BuildFrame();
-  ApplyMainStyle(this);
   FitClient();
 
   // Events of the shell. The handlers of the other subsystems are connected
@@ -166,27 +169,24 @@ void TfmMain::FormCreate() {
   // 17. Meters at rest.
   ResetStartMeters();
   // 18. Button looks: the page, channel and routing buttons take the look of
-  // their model button; a missing button ends the start-up here.
-  const auto copyLook = [this](const QString& target, const QString& model) {
-    auto* t = Find<platform::BmpButton>(target);
-    auto* m = Find<platform::BmpButton>(model);
-    if (!t || !m) return false;
-    t->setProperty("look", m->property("look").isValid() ? m->property("look") : QVariant(model));
-    return true;
+  // their model button (the channel buttons' disabled look is the model's
+  // stay-down look); a missing button ends the start-up here.
+  const auto copyLook = [this](const QString& target, const QString& model, bool disabled) {
+    return buttonlook::CopyLook(Find<QAbstractButton>(target), Find<QAbstractButton>(model), disabled);
   };
-  for (auto [t, m] : {std::pair{"rzbMenuComp", "rzbMenuGain"}, {"rzbMenuDelay", "rzbMenuGain"},
-                      {"rzbMenuMatrix", "rzbMenuGain"}, {"rzbMenuGate", "rzbMenuGain"},
-                      {"rzbMenuLimit", "rzbMenuGain"}, {"rzbMenuInB", "rzbMenuInA"},
-                      {"rzbPhaseBackupInB", "rzbPhaseBackupInA"},
-                      {"rzbMuteBackupInB", "rzbMuteBackupInA"}})
-    if (!copyLook(t, m)) return;
+  for (auto [t, m, d] : {std::tuple{"rzbMenuComp", "rzbMenuGain", false}, {"rzbMenuDelay", "rzbMenuGain", false},
+                         {"rzbMenuMatrix", "rzbMenuGain", false}, {"rzbMenuGate", "rzbMenuGain", false},
+                         {"rzbMenuLimit", "rzbMenuGain", false}, {"rzbMenuInB", "rzbMenuInA", true},
+                         {"rzbPhaseBackupInB", "rzbPhaseBackupInA", true},
+                         {"rzbMuteBackupInB", "rzbMuteBackupInA", true}})
+    if (!copyLook(t, m, d)) return;
   for (int n = 1; n <= 6; ++n) {
     const QString o = QString::number(n);
-    if (!copyLook("rzbMenuOut" + o, "rzbMenuGain") ||
-        !copyLook("rzbPhaseBackupOut" + o, "rzbPhaseBackupInA") ||
-        !copyLook("rzbMuteBackupOut" + o, "rzbMuteBackupInA") ||
-        !copyLook("rzbAMatrixOut" + o, "rzbAMatrixOut1") ||
-        !copyLook("rzbBMatrixOut" + o, "rzbAMatrixOut1"))
+    if (!copyLook("rzbMenuOut" + o, "rzbMenuGain", true) ||
+        !copyLook("rzbPhaseBackupOut" + o, "rzbPhaseBackupInA", true) ||
+        !copyLook("rzbMuteBackupOut" + o, "rzbMuteBackupInA", true) ||
+        !copyLook("rzbAMatrixOut" + o, "rzbAMatrixOut1", false) ||
+        !copyLook("rzbBMatrixOut" + o, "rzbAMatrixOut1", false))
       return;
   }
   // 19.

@@ -12,11 +12,22 @@ namespace mainform {
 QWidget* meter(QWidget* parent, const QString& name, int tag, const QRect& g, int segments) {
   auto* m = named(new LProgressBar(parent), name, tag);
   m->setGeometry(g);
-  m->SetMax(segments);
+  // The three configurations of the form: level meters 1 / 3 / 4 (8
+  // segments), the gate's level meters 1 / 2 / 6 (9), the working lamps one
+  // middle segment in their own colours.
   if (segments == 8) {
     m->SetSecondNum(3);
     m->SetThirdNum(4);
+  } else if (segments == 9) {
+    m->SetSecondNum(2);
+    m->SetThirdNum(6);
+  } else if (segments == 1) {
+    m->SetFirstNum(0);
+    m->SetThirdNum(0);
+    m->SetSecondColor(20123);
+    m->SetLSecondColor(4629503);
   }
+  m->SetMax(segments);
   m->SetPosition(0);
   return m;
 }
@@ -26,6 +37,8 @@ QWidget* fftPlot(QWidget* parent, const QString& name, int tag, const QRect& g) 
   p->setGeometry(g);
   // The settings the window gives its ten response plots.
   const bool gain = name.startsWith(QLatin1String("fftDrawGain"));
+  // Drawn once, with all of its settings.
+  p->SetAutoRedraw(false);
   p->SetAxisColor(35840);
   p->SetYAutoScale(false);
   p->SetXAutoScale(false);
@@ -49,6 +62,7 @@ QWidget* fftPlot(QWidget* parent, const QString& name, int tag, const QRect& g) 
   p->SetPlotTitle(QStringLiteral("Frequency Response"));
   p->FFTNuimber = n4096;
   if (gain) p->SampleRate = n96000;
+  p->SetAutoRedraw(true);
   return p;
 }
 

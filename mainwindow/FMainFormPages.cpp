@@ -104,7 +104,7 @@ void TfmMain::BuildGatePage(QWidget* upper, QWidget* lower) {
   ip->setChannelColor(0, QColor(120, 220, 255));
   QFrame* one = panel(upper, "plLevelGateIn", 0, QRect(822, 4, 48, 247));
   label(one, "lbHeadGateIn", 0, "In A", QRect(0, 2, 48, 16), Qt::AlignCenter)->setProperty("role", "heading");
-  meter(one, "pbLevelGateIn", 0, QRect(30, 32, 12, 208), 8);
+  meter(one, "pbLevelGateIn", 0, QRect(30, 32, 12, 208), 9);
   const int tops[] = {36, 59, 82, 105, 129, 152, 175, 198, 222};
   for (int i = 0; i < 9; ++i)
     scaleLabel(one, QString(kGateScale[i][0]) + "GateIn", 0, kGateScale[i][1], 1, tops[i]);
@@ -112,7 +112,7 @@ void TfmMain::BuildGatePage(QWidget* upper, QWidget* lower) {
     const QString s = sfx(ch);
     QFrame* p = panel(upper, "plLevelGate" + s, ch, QRect(873 + 53 * ch, 4, 50, 247));
     caption(p, s, QRect(0, 2, 50, 16))->setProperty("role", "heading");
-    meter(p, "pbLevelGate" + s, ch, QRect(32, 32, 12, 208), 8);
+    meter(p, "pbLevelGate" + s, ch, QRect(32, 32, 12, 208), 9);
     for (int i = 0; i < 9; ++i)
       scaleLabel(p, QString(kGateScale[i][0]) + "Gate" + s, ch, kGateScale[i][1], 1, tops[i], 28);
   }

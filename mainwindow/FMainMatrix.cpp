@@ -177,8 +177,11 @@ class LabelEvents : public QObject {
         break;
       case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(e);
-        if (click_ && me->button() == Qt::LeftButton && label->rect().contains(me->position().toPoint()))
-          platform::guarded([&] { (w_.*click_)(label); });
+        if (click_ && me->button() == Qt::LeftButton && label->rect().contains(me->position().toPoint())) {
+          TfmMain* w = &w_;
+          void (TfmMain::*click)(QObject*) = click_;
+          platform::guarded([w, click, label] { (w->*click)(label); });
+        }
         break;
       }
       default:

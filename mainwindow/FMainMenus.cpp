@@ -14,6 +14,7 @@
 #include "device/LinkCore.h"
 #include "device/qt/FHidData.h"
 #include "device/qt/LinkDispatcherQt.h"
+#include "mainwindow/ButtonLook.h"
 #include "mainwindow/FAbout.h"
 #include "mainwindow/FChNameList.h"
 #include "mainwindow/FChannelName.h"
@@ -123,9 +124,7 @@ void TfmMain::WireMainWindow() {
                           "Out3", "Out4", "Out5", "Out6"}) {
     auto* b = Find<platform::BmpButton>(QStringLiteral("rzbMenu") + key);
     if (!b) continue;
-    const bool shown = platform::tagOf(b) == FCurrentPage;
-    b->setProperty("FontColor", shown ? 0xFF9933u : 0xFFFFFFu);
-    b->setStyleSheet(shown ? QStringLiteral("color: #3399ff;") : QStringLiteral("color: #ffffff;"));
+    buttonlook::SetCaptionColour(b, platform::tagOf(b) == FCurrentPage ? 0xFF9933u : 0xFFFFFFu);
     connect(b, &QAbstractButton::clicked, this, platform::guard([this, b] { rzbMenuInAClick(b); }));
   }
 

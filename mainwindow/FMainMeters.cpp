@@ -8,6 +8,7 @@
 #include "controls/PlotTypes.h"
 #include "device/LCmd.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FMainStyle.h"
 #include "mainwindow/core/Meters.h"
 #include "platform/Widgets.h"
 
@@ -47,7 +48,7 @@ void TfmMain::SetDspLoadLook(bool red, int pointSize) {
   const TColor c = red ? levelmeters::kRed : levelmeters::kWhite;
   l->setProperty("FontColor", static_cast<uint>(c));
   l->setProperty("FontSize", pointSize);
-  l->setStyleSheet(QStringLiteral("color: %1; font-size: %2pt;").arg(ToQColor(c).name()).arg(pointSize));
+  ::SetDspLoadLook(l, ToQColor(c), pointSize);
 }
 
 void TfmMain::OnLevelReply(const LCmd& reply) {

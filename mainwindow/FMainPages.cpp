@@ -9,6 +9,7 @@
 #include "device/Constants.h"
 #include "device/LComm.h"
 #include "device/LUnitControl.h"
+#include "mainwindow/ButtonLook.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/core/Shell.h"
 #include "platform/Widgets.h"
@@ -32,11 +33,6 @@ QString pageKey(int page) {
     case 13: return QStringLiteral("Limit");
     default: return platform::channelSuffix(page);
   }
-}
-
-void setCaptionColour(QAbstractButton* b, TColor c) {
-  b->setProperty("FontColor", static_cast<uint>(c));
-  b->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(c).name()));
 }
 
 }  // namespace pages
@@ -63,7 +59,7 @@ void TfmMain::rzbMenuInAClick(QObject* sender) {
   auto* oldUpper = Find<QWidget>("rzgFft" + oldKey);
   auto* oldLower = Find<QWidget>("rzgParam" + oldKey);
   if (!oldButton || !oldUpper || !oldLower) return;
-  pages::setCaptionColour(oldButton, pages::kWhite);
+  buttonlook::SetCaptionColour(oldButton, pages::kWhite);
 
   QString key = pages::pageKey(p);
   if (p < 8) {
@@ -88,7 +84,7 @@ void TfmMain::rzbMenuInAClick(QObject* sender) {
   auto* upper = Find<QWidget>("rzgFft" + key);
   auto* lower = Find<QWidget>("rzgParam" + key);
   if (!upper || !lower) return;
-  pages::setCaptionColour(button, pages::kMenuHighlight);
+  buttonlook::SetCaptionColour(button, pages::kMenuHighlight);
   oldLower->hide();
   oldUpper->hide();
   lower->show();

@@ -6,6 +6,7 @@
 #include "device/LUnitControl.h"
 #include "device/LUsb.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FMainStyle.h"
 
 void TfmMain::CreateModel() {
   FModel = new LUnitControl(this);

@@ -1,4 +1,11 @@
 #pragma once
+class QColor;
+class QLabel;
 class QWidget;
-// The main window's dark look: one style sheet for the whole form.
+// The program's dark look (mainwindow/DarkStyle.h) for every window: called
+// by the main window before it builds its controls, so the dialogs built
+// after it share the look.
 void ApplyMainStyle(QWidget* window);
+// The DSP-load read-out's look: its text colour and point size (white at 10
+// when quiet; red or white at 12 while it warns).
+void SetDspLoadLook(QLabel* label, const QColor& colour, int pointSize);

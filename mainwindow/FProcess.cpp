@@ -39,10 +39,10 @@ void LLevelProgressBar::UpdateBand() {
   if (styled_ && b == band_) return;  // restyle only when the band changes
   band_ = b;
   styled_ = true;
-  const char* colour = b == Band::High ? "#d83a2e" : b == Band::Middle ? "#e8b020" : "#2fa84f";
-  setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #808080; background: #f0f0f0; }"
-                               "QProgressBar::chunk { background: %1; }")
-                    .arg(QLatin1String(colour)));
+  const QColor colour(b == Band::High ? 0xd83a2e : b == Band::Middle ? 0xe8b020 : 0x2fa84f);
+  QPalette p = palette();
+  p.setColor(QPalette::Highlight, colour);
+  setPalette(p);
 }
 
 TfmProcess::TfmProcess(QWidget* parent)

@@ -3,6 +3,7 @@
 #include "device/qt/FHidData.h"
 #include "device/qt/FNetworkSetup.h"
 
+#include "mainwindow/DarkStyle.h"
 #include "mainwindow/FAbout.h"
 #include "mainwindow/FChNameList.h"
 #include "mainwindow/FChannelName.h"
@@ -45,6 +46,8 @@ T* AppForms::add(T* w) {
 
 AppForms::AppForms() {
   gCurrent = this;
+  // Every window is built in the program's look.
+  LDarkStyle::Install();
   fmMain = add(new TfmMain);
   fmMain->FormCreate();
   QWidget* owner = fmMain;

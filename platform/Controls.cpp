@@ -2,7 +2,10 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QPointer>
+#include <algorithm>
 #include <atomic>
+#include <vector>
 #include <cstdlib>
 
 namespace platform {
@@ -23,11 +26,84 @@ bool lookupLogging() { return loggingFlag() != 0; }
 void setLookupLogging(bool on) { loggingFlag() = on ? 1 : 0; }
 int lookupMisses() { return gMisses.load(); }
 
+namespace {
+
+// The controls by root and name. A window's controls keep their names for
+// life, and the main window looks up hundreds of them by name at every
+// start, resize and language switch, where a search of its whole tree costs
+// thousands of comparisons each. The first lookup under a root indexes its
+// whole tree in one pass, in the order in which a search meets names (the
+// first of equal names wins); a name found later by a search is added. An
+// entry counts only while its control lives, has the name and is under the
+// root; otherwise the lookup searches as before.
+struct FoundKey {
+  const QObject* root;
+  QString name;
+  bool operator==(const FoundKey&) const = default;
+};
+size_t qHash(const FoundKey& k, size_t seed = 0) { return qHashMulti(seed, k.root, k.name); }
+QHash<FoundKey, QPointer<QObject>>& found() {
+  static QHash<FoundKey, QPointer<QObject>> index;
+  return index;
+}
+std::vector<QPointer<QObject>>& indexedRoots() {
+  static std::vector<QPointer<QObject>> roots;
+  return roots;
+}
+
+bool Under(const QObject* o, const QObject* root) {
+  for (const QObject* p = o ? o->parent() : nullptr; p; p = p->parent())
+    if (p == root) return true;
+  return false;
+}
+
+void IndexChildrenFirstWins(const QObject* root, const QObject* parent);
+
+// Indexes root's tree unless it was indexed before.
+void IndexOnce(const QObject* root) {
+  auto& roots = indexedRoots();
+  roots.erase(std::remove_if(roots.begin(), roots.end(), [](const QPointer<QObject>& r) { return r.isNull(); }),
+              roots.end());
+  for (const QPointer<QObject>& r : roots)
+    if (r.data() == root) return;
+  roots.emplace_back(const_cast<QObject*>(root));
+  // Entries of roots that are gone go first.
+  for (auto it = found().begin(); it != found().end();)
+    it = it.value().isNull() ? found().erase(it) : std::next(it);
+  IndexChildrenFirstWins(root, root);
+}
+
+// A search looks at all children of a parent before it descends into the
+// first of them: the first of equal names in that order is indexed.
+void IndexChildrenFirstWins(const QObject* root, const QObject* parent) {
+  const QObjectList& children = parent->children();
+  for (QObject* c : children) {
+    if (c->objectName().isEmpty()) continue;
+    QPointer<QObject>& slot = found()[FoundKey{root, c->objectName()}];
+    if (!slot) slot = c;
+  }
+  for (QObject* c : children) IndexChildrenFirstWins(root, c);
+}
+
+QObject* Indexed(const QObject* root, const QString& name) {
+  const auto it = found().constFind(FoundKey{root, name});
+  if (it == found().constEnd()) return nullptr;
+  QObject* o = it.value().data();
+  return o && o->objectName() == name && Under(o, root) ? o : nullptr;
+}
+
+}  // namespace
+
 QObject* findControlObject(const QObject* root, const QString& name) {
   if (!root || name.isEmpty()) return nullptr;
   if (root->objectName() == name) return const_cast<QObject*>(root);
-  QObject* o = root->findChild<QObject*>(name, Qt::FindChildrenRecursively);
-  if (!o) {
+  IndexOnce(root);
+  QObject* o = Indexed(root, name);
+  if (o) return o;
+  o = root->findChild<QObject*>(name, Qt::FindChildrenRecursively);
+  if (o) {
+    found().insert(FoundKey{root, name}, o);
+  } else {
     ++gMisses;
     if (lookupLogging())
       qWarning().noquote() << "control not found:" << name << "under"

@@ -29,6 +29,11 @@ void ParkSection(ResponseSection& section)
     SetCutSection(section, 0.0, 32000.0, 0.05, fkFlat, 0.0f, 0.0f);
 }
 
+void ParkSection(PlotSection& section)
+{
+    SetCutSection(section, 0.0, 32000.0, 0.05, fkFlat, 0.0f, 0.0f);
+}
+
 namespace {
 
 struct CutKinds {
@@ -47,7 +52,7 @@ void CalcCutCurve(Plot& plot, bool highPass, int slope, double freqHz, int base)
 
     const CutKinds kinds = highPass ? CutKinds{fkHighPass1Beta, fkHighPass2Butterworth, fkHighPass2Bessel}
                                     : CutKinds{fkLowPass1Beta, fkLowPass2Butterworth, fkLowPass2Bessel};
-    ResponseSection& dest = plot.Section(destIndex);
+    PlotSection& dest = plot.Section(destIndex);
     const int row = CutSlopeRows[slope];
     if (row == 0) {
         SetCutSection(dest, 0.0, freqHz, kCutQ, fkFlat, 0.0f, 0.0f);
@@ -102,10 +107,12 @@ void CalcCutCurve(Plot& plot, bool highPass, int slope, double freqHz, int base)
         dest.FilterKind = lastKind;
         dest.Beta = lastBeta;
         dest.Alpha = lastAlpha;
-        dest.Response.fill(0.0);
-        for (int i = 0; i < 5; ++i) AccumulateCurve(dest.Response, plot.Section(scratch + i).Response);
+        std::array<double, kGridPoints> cascade{};
+        for (int i = 0; i < 5; ++i) AccumulateCurve(cascade, plot.Section(scratch + i).Response);
         if (dest.Phase)
-            for (double& v : dest.Response) v = WrapPhase(v);
+            for (double& v : cascade) v = WrapPhase(v);
+        std::transform(cascade.begin(), cascade.end(), dest.Response.begin(),
+                       [](double v) { return static_cast<float>(v); });
     }
     plot.PlaceBlock(destIndex, 0.0f, highPass ? 3 : 2);
 }
@@ -114,7 +121,7 @@ void ComputeEqSections(Plot& plot, int channel, std::span<const PeqBandValues> b
 {
     const int n = static_cast<int>(std::min<std::size_t>(bands.size(), 14));
     for (int r = 0; r < n; ++r) {
-        ResponseSection& s = plot.Section(r);
+        PlotSection& s = plot.Section(r);
         const PeqBandValues& b = bands[r];
         if (firView) {
             ParkSection(s);
@@ -146,7 +153,7 @@ void ComputeCutSection(Plot& plot, int channel, bool highPass, bool firView, int
 void ComputeOutputFirSection(Plot& plot, int channel, int outputMode, bool eqView, const FirDesign& design,
                              std::span<const float> coeffs, int count)
 {
-    ResponseSection& s = plot.Section(kSectionOutputFir);
+    PlotSection& s = plot.Section(kSectionOutputFir);
     if (outputMode != 0 && design.type != 0 && !eqView) {
         if (design.type > 3)
             LoadFirTaps(s, coeffs, count);
@@ -162,7 +169,7 @@ void ComputeOutputFirSection(Plot& plot, int channel, int outputMode, bool eqVie
 void ComputeInputFirSection(Plot& plot, int channel, bool firBypassed, bool eqView,
                             std::span<const float> coeffs, int count)
 {
-    ResponseSection& s = plot.Section(kSectionInputFir);
+    PlotSection& s = plot.Section(kSectionInputFir);
     if (firBypassed || eqView)
         ParkSection(s);
     else

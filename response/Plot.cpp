@@ -9,22 +9,38 @@ int ClampSection(int index)
     return std::clamp(index, 0, kPlotSections - 1);
 }
 
+// What every section starts as: a flat high shelf at 1 kHz.
+const PlotSection& StartSection()
+{
+    static const PlotSection start = [] {
+        PlotSection s;
+        SetBiquadSection(s, 0.0, 1000.0, 0.4, fkHighShelf);
+        return s;
+    }();
+    return start;
+}
+
+// A plot's curve widened for its control.
+using DrawnCurve = std::array<double, kGridPoints>;
+
+void Widen(const PlotSection& s, DrawnCurve& out)
+{
+    std::copy(s.Response.begin(), s.Response.end(), out.begin());
+}
+
 } // namespace
 
 Plot::Plot(PlotTarget* control) : control_(control)
 {
-    for (auto& s : sections_) {
-        s = std::make_unique<ResponseSection>();
-        SetBiquadSection(*s, 0.0, 1000.0, 0.4, fkHighShelf);
-    }
+    for (auto& s : sections_) s = std::make_unique<PlotSection>(StartSection());
 }
 
-ResponseSection& Plot::Section(int index)
+PlotSection& Plot::Section(int index)
 {
     return *sections_[ClampSection(index)];
 }
 
-const ResponseSection& Plot::Section(int index) const
+const PlotSection& Plot::Section(int index) const
 {
     return *sections_[ClampSection(index)];
 }
@@ -33,28 +49,33 @@ void Plot::PlaceBlock(int index, float y, int shape)
 {
     if (!control_) return;
     index = ClampSection(index);
-    const ResponseSection& s = *sections_[index];
+    const PlotSection& s = *sections_[index];
     control_->DrawBlock(y, LogFreqGrid::XOf(s.FreqHz), BlockColors[static_cast<std::size_t>(index)], index, false, shape);
     control_->SetBlockParameter(index, s.FreqHz, s.GainDb, s.Q, s.FilterKind);
 }
 
 void Plot::DrawSum(int channel)
 {
-    ResponseSection& sum = *sections_[kSectionSum];
-    sum.Response.fill(0.0);
-    for (int i = 0; i < kSectionSum; ++i) AccumulateCurve(sum.Response, sections_[i]->Response);
+    static thread_local DrawnCurve total;
+    total.fill(0.0);
+    for (int i = 0; i < kSectionSum; ++i) AccumulateCurve(total, sections_[i]->Response);
     if (phase_)
-        for (double& v : sum.Response) v = WrapPhase(v);
+        for (double& v : total) v = WrapPhase(v);
+    PlotSection& sum = *sections_[kSectionSum];
+    std::transform(total.begin(), total.end(), sum.Response.begin(), [](double v) { return static_cast<float>(v); });
     if (!control_) return;
     const auto colour = ChannelColors[static_cast<std::size_t>(std::clamp(channel, 0, kPlotChannels - 1))];
-    control_->FFTDraw(sum.Response.data(), kGridPoints, kSectionSum, colour, kPlotStyleLine);
+    Widen(sum, total);   // the control draws what the section holds
+    control_->FFTDraw(total.data(), kGridPoints, kSectionSum, colour, kPlotStyleLine);
 }
 
 void Plot::ShowSection(int index, std::uint32_t colour)
 {
     if (!control_) return;
     index = ClampSection(index);
-    control_->FFTDraw(sections_[index]->Response.data(), kGridPoints, index, colour, kPlotStyleLine);
+    static thread_local DrawnCurve curve;
+    Widen(*sections_[index], curve);
+    control_->FFTDraw(curve.data(), kGridPoints, index, colour, kPlotStyleLine);
 }
 
 bool Plot::HideSection(int plotNumber)
@@ -69,10 +90,12 @@ void Plot::ShowSelected(int peqType, int index, float gainDb, float q, bool show
         control_->SetCurveDisplay(false);
         return;
     }
-    const ResponseSection& s = *sections_[ClampSection(index)];
+    const PlotSection& s = *sections_[ClampSection(index)];
     control_->DrawParam(peqType, gainDb, LogFreqGrid::XOf(s.FreqHz), static_cast<float>(s.FreqHz), q,
                         kSelectedReadoutColour);
-    control_->DrawCurveFill(peqType, s.Response.data(), kGridPoints);
+    static thread_local DrawnCurve curve;
+    Widen(s, curve);
+    control_->DrawCurveFill(peqType, curve.data(), kGridPoints);
     control_->SetCurveDisplay(true);
 }
 

@@ -2,7 +2,8 @@
 // One response plot's 48 curve sections and what it draws of them on its plot
 // control: section blocks, the channel's summed curve (section 33), single
 // sections, and the selected band's read-out and fill. Qt-free; the control
-// is reached through PlotTarget.
+// is reached through PlotTarget. The sections keep their curves as float
+// (PlotSection); sums are formed in double.
 
 #include <array>
 #include <cstdint>
@@ -38,8 +39,8 @@ public:
     Plot& operator=(const Plot&) = delete;
 
     // Section by index; an index outside 0..47 is clamped.
-    ResponseSection& Section(int index);
-    const ResponseSection& Section(int index) const;
+    PlotSection& Section(int index);
+    const PlotSection& Section(int index) const;
     PlotTarget* Control() const { return control_; }
     bool PhaseMode() const { return phase_ != 0; }
     int SectionCount() const { return sectionCount_; }
@@ -64,5 +65,5 @@ private:
     int sectionCount_ = kPlotSections;
     std::uint8_t phase_ = 0;
     PlotTarget* control_;
-    std::array<std::unique_ptr<ResponseSection>, kPlotSections> sections_;
+    std::array<std::unique_ptr<PlotSection>, kPlotSections> sections_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -130,7 +131,8 @@ double WrapPhase(double p)
     return r - 18.0;
 }
 
-bool DesignBiquad(const ResponseSection& s, BiquadCoeffs& out)
+template <typename Section>
+bool DesignBiquadOf(const Section& s, BiquadCoeffs& out)
 {
     const double f = s.FreqHz, g = s.GainDb, Q = s.Q;
     const double beta = s.Beta, alpha = s.Alpha;
@@ -583,32 +585,83 @@ void EvaluateBiquad(const BiquadCoeffs& c, int kind, double gainDb, double freqH
     }
 }
 
-void BiquadResponse(ResponseSection& s)
+namespace {
+
+// Where a computation writes a section's curve: straight into a double
+// section; for a plot's float section into a scratch curve that is then
+// rounded into it.
+template <typename Section, typename Compute>
+void WriteCurve(Section& s, Compute&& compute)
 {
-    BiquadCoeffs c;   // unity: a kind outside 1..18 draws flat
-    DesignBiquad(s, c);
-    EvaluateBiquad(c, s.FilterKind, s.GainDb, s.FreqHz, s.Phase != 0, s.Response);
+    if constexpr (std::is_same_v<Section, ResponseSection>) {
+        compute(std::span<double, kGridPoints>(s.Response));
+    } else {
+        static thread_local std::array<double, kGridPoints> curve;
+        compute(std::span<double, kGridPoints>(curve));
+        std::transform(curve.begin(), curve.end(), s.Response.begin(),
+                       [](double v) { return static_cast<float>(v); });
+    }
 }
 
-void SetBiquadSection(ResponseSection& s, double gainDb, double freqHz, double q, int kind)
+template <typename Section>
+void BiquadResponseOf(Section& s)
+{
+    BiquadCoeffs c;   // unity: a kind outside 1..18 draws flat
+    DesignBiquadOf(s, c);
+    WriteCurve(s, [&](std::span<double, kGridPoints> out) {
+        EvaluateBiquad(c, s.FilterKind, s.GainDb, s.FreqHz, s.Phase != 0, out);
+    });
+}
+
+template <typename Section>
+void SetBiquadSectionOf(Section& s, double gainDb, double freqHz, double q, int kind)
 {
     s.GainDb = gainDb;
     s.FreqHz = freqHz;
     s.Q = q;
     s.FilterKind = kind;
-    BiquadResponse(s);
+    BiquadResponseOf(s);
+}
+
+template <typename Section>
+void SetCutSectionOf(Section& s, double gainDb, double freqHz, double q, int kind, float beta, float alpha)
+{
+    s.Beta = beta;
+    s.Alpha = alpha;
+    SetBiquadSectionOf(s, gainDb, freqHz, q, kind);
+}
+
+} // namespace
+
+bool DesignBiquad(const ResponseSection& s, BiquadCoeffs& out) { return DesignBiquadOf(s, out); }
+bool DesignBiquad(const PlotSection& s, BiquadCoeffs& out) { return DesignBiquadOf(s, out); }
+void BiquadResponse(ResponseSection& s) { BiquadResponseOf(s); }
+void BiquadResponse(PlotSection& s) { BiquadResponseOf(s); }
+
+void SetBiquadSection(ResponseSection& s, double gainDb, double freqHz, double q, int kind)
+{
+    SetBiquadSectionOf(s, gainDb, freqHz, q, kind);
+}
+
+void SetBiquadSection(PlotSection& s, double gainDb, double freqHz, double q, int kind)
+{
+    SetBiquadSectionOf(s, gainDb, freqHz, q, kind);
 }
 
 void SetCutSection(ResponseSection& s, double gainDb, double freqHz, double q, int kind, float beta,
                    float alpha)
 {
-    s.Beta = beta;
-    s.Alpha = alpha;
-    SetBiquadSection(s, gainDb, freqHz, q, kind);
+    SetCutSectionOf(s, gainDb, freqHz, q, kind, beta, alpha);
 }
 
-bool DesignWindowedFir(const ResponseSection& s, std::span<double, kFirBufferSize> taps,
-                       std::span<double, kFirBufferSize> window)
+void SetCutSection(PlotSection& s, double gainDb, double freqHz, double q, int kind, float beta, float alpha)
+{
+    SetCutSectionOf(s, gainDb, freqHz, q, kind, beta, alpha);
+}
+
+template <typename Section>
+bool DesignWindowedFirOf(const Section& s, std::span<double, kFirBufferSize> taps,
+                         std::span<double, kFirBufferSize> window)
 {
     const int n = s.FirTaps;
     if (s.FirWindow < 0 || s.FirWindow > 10 || n < 1 || n > kMaxDesignTaps) return false;
@@ -721,44 +774,83 @@ void EvaluateFir(std::span<const double> h, bool phase, std::span<double, kGridP
     }
 }
 
-void FirResponse(ResponseSection& s, std::span<const double> taps)
+namespace {
+
+template <typename Section>
+void FirResponseOf(Section& s, std::span<const double> taps)
 {
     const std::size_t n = std::min<std::size_t>(std::max(s.FirTaps, 0), taps.size());
-    EvaluateFir(taps.first(n), s.Phase != 0, s.Response);
+    WriteCurve(s, [&](std::span<double, kGridPoints> out) { EvaluateFir(taps.first(n), s.Phase != 0, out); });
 }
 
-void DesignedFirResponse(ResponseSection& s)
+template <typename Section>
+void DesignedFirResponseOf(Section& s)
 {
     std::vector<double> taps(kFirBufferSize, 0.0), window(kFirBufferSize, 0.0);
     auto t = std::span<double, kFirBufferSize>(taps.data(), kFirBufferSize);
     auto w = std::span<double, kFirBufferSize>(window.data(), kFirBufferSize);
-    if (!DesignWindowedFir(s, t, w)) {
+    if (!DesignWindowedFirOf(s, t, w)) {
         // Nothing designed: draw a unit impulse (flat).
         std::fill(taps.begin(), taps.end(), 0.0);
         taps[0] = 1.0;
     }
     const int n = std::clamp(s.FirTaps, 1, kMaxDesignTaps);
-    EvaluateFir(std::span<const double>(taps.data(), n), s.Phase != 0, s.Response);
+    WriteCurve(s, [&](std::span<double, kGridPoints> out) {
+        EvaluateFir(std::span<const double>(taps.data(), n), s.Phase != 0, out);
+    });
 }
 
-void SetFirDesignSection(ResponseSection& s, int firType, int window, double lowHz, double highHz,
-                         int taps)
+template <typename Section>
+void SetFirDesignSectionOf(Section& s, int firType, int window, double lowHz, double highHz, int taps)
 {
     s.FirType = std::clamp(firType, 0, 3);
     s.FirWindow = std::clamp(window, 0, 10);
     s.FirLowHz = lowHz;
     s.FirHighHz = highHz;
     s.FirTaps = std::clamp(taps, 1, kMaxDesignTaps);
-    DesignedFirResponse(s);
+    DesignedFirResponseOf(s);
 }
 
-void LoadFirTaps(ResponseSection& s, std::span<const float> taps, int count)
+template <typename Section>
+void LoadFirTapsOf(Section& s, std::span<const float> taps, int count)
 {
     const int n = std::clamp(count, 0, static_cast<int>(std::min<std::size_t>(taps.size(), kMaxLoadedTaps)));
     s.FirTaps = n;
     std::vector<double> h(taps.begin(), taps.begin() + n);
-    EvaluateFir(h, s.Phase != 0, s.Response);
+    WriteCurve(s, [&](std::span<double, kGridPoints> out) { EvaluateFir(h, s.Phase != 0, out); });
 }
+
+} // namespace
+
+bool DesignWindowedFir(const ResponseSection& s, std::span<double, kFirBufferSize> taps,
+                       std::span<double, kFirBufferSize> window)
+{
+    return DesignWindowedFirOf(s, taps, window);
+}
+
+bool DesignWindowedFir(const PlotSection& s, std::span<double, kFirBufferSize> taps,
+                       std::span<double, kFirBufferSize> window)
+{
+    return DesignWindowedFirOf(s, taps, window);
+}
+
+void FirResponse(ResponseSection& s, std::span<const double> taps) { FirResponseOf(s, taps); }
+void FirResponse(PlotSection& s, std::span<const double> taps) { FirResponseOf(s, taps); }
+void DesignedFirResponse(ResponseSection& s) { DesignedFirResponseOf(s); }
+void DesignedFirResponse(PlotSection& s) { DesignedFirResponseOf(s); }
+
+void SetFirDesignSection(ResponseSection& s, int firType, int window, double lowHz, double highHz, int taps)
+{
+    SetFirDesignSectionOf(s, firType, window, lowHz, highHz, taps);
+}
+
+void SetFirDesignSection(PlotSection& s, int firType, int window, double lowHz, double highHz, int taps)
+{
+    SetFirDesignSectionOf(s, firType, window, lowHz, highHz, taps);
+}
+
+void LoadFirTaps(ResponseSection& s, std::span<const float> taps, int count) { LoadFirTapsOf(s, taps, count); }
+void LoadFirTaps(PlotSection& s, std::span<const float> taps, int count) { LoadFirTapsOf(s, taps, count); }
 
 void UseBaselineKernels(bool baseline)
 {
@@ -774,4 +866,9 @@ void AccumulateCurve(std::span<double, kGridPoints> sum, std::span<const double,
         a += b;
         __builtin_memcpy(&sum[q], &a, sizeof a);
     }
+}
+
+void AccumulateCurve(std::span<double, kGridPoints> sum, std::span<const float, kGridPoints> curve)
+{
+    for (int q = 0; q < kGridPoints; ++q) sum[q] += curve[q];
 }

@@ -73,8 +73,12 @@ static_assert(PeqKindTable.size() >= static_cast<std::size_t>(kPeqTypeCount));
 // The kind of a PEQ type; a type outside 0..8 is clamped into 0..8.
 int PeqKindOf(int peqType);
 
-// One curve and the parameters it was computed from.
-struct ResponseSection {
+// One curve and the parameters it was computed from. Curves are computed in
+// double precision. A plot keeps its sections' curves as float
+// (PlotSection): the rounding (below 2e-5 dB anywhere on the -300..300 dB
+// range) is far finer than a pixel, and it halves the plots' memory.
+template <typename Sample>
+struct BasicResponseSection {
     float Beta = 0.0f;
     float Alpha = 0.0f;
     std::int32_t FirWindow = 0;
@@ -87,8 +91,10 @@ struct ResponseSection {
     double FreqHz = 1000.0;
     double GainDb = 0.0;
     double Q = 0.71;
-    std::array<double, kGridPoints> Response{};
+    std::array<Sample, kGridPoints> Response{};
 };
+using ResponseSection = BasicResponseSection<double>;
+using PlotSection = BasicResponseSection<float>;
 
 // b0, b1, b2, a0, a1, a2 of one section; a0 is always 1.
 struct BiquadCoeffs {
@@ -98,12 +104,17 @@ struct BiquadCoeffs {
 // Coefficients of the section's kind; false (and out untouched) for a kind
 // outside 1..18.
 bool DesignBiquad(const ResponseSection& section, BiquadCoeffs& out);
+bool DesignBiquad(const PlotSection& section, BiquadCoeffs& out);
 // Recomputes the section's curve from its kind and parameters. A kind outside
 // 1..18 gives a flat curve.
 void BiquadResponse(ResponseSection& section);
+void BiquadResponse(PlotSection& section);
 // Stores the parameters and recomputes the curve.
 void SetBiquadSection(ResponseSection& section, double gainDb, double freqHz, double q, int kind);
+void SetBiquadSection(PlotSection& section, double gainDb, double freqHz, double q, int kind);
 void SetCutSection(ResponseSection& section, double gainDb, double freqHz, double q, int kind,
+                   float beta, float alpha);
+void SetCutSection(PlotSection& section, double gainDb, double freqHz, double q, int kind,
                    float beta, float alpha);
 
 // Evaluates a biquad on the grid into out (magnitude or phase of the given
@@ -118,19 +129,26 @@ void EvaluateBiquad(const BiquadCoeffs& c, int kind, double gainDb, double freqH
 // still written when only the type is wrong), or N outside 1..4096.
 bool DesignWindowedFir(const ResponseSection& section, std::span<double, kFirBufferSize> taps,
                        std::span<double, kFirBufferSize> window);
+bool DesignWindowedFir(const PlotSection& section, std::span<double, kFirBufferSize> taps,
+                       std::span<double, kFirBufferSize> window);
 // Response of the coefficients h[0..n-1] on the grid: 20 log10 |H| or the
 // angle of H itself, H = sum h[n] e^(-i n w).
 void EvaluateFir(std::span<const double> h, bool phase, std::span<double, kGridPoints> out);
 // Response of the section's first FirTaps coefficients of taps.
 void FirResponse(ResponseSection& section, std::span<const double> taps);
+void FirResponse(PlotSection& section, std::span<const double> taps);
 // Designs the section's FIR and evaluates the first FirTaps designed values.
 void DesignedFirResponse(ResponseSection& section);
+void DesignedFirResponse(PlotSection& section);
 // Stores the design (window clamped to 0..10, type to 0..3, taps to
 // 1..4096) and recomputes the curve.
 void SetFirDesignSection(ResponseSection& section, int firType, int window, double lowHz,
                          double highHz, int taps);
+void SetFirDesignSection(PlotSection& section, int firType, int window, double lowHz,
+                         double highHz, int taps);
 // Evaluates count coefficients (clamped to 0..2048 and to the list's size).
 void LoadFirTaps(ResponseSection& section, std::span<const float> taps, int count);
+void LoadFirTaps(PlotSection& section, std::span<const float> taps, int count);
 
 // The biquad magnitude and FIR evaluations use the widest vectors the
 // processor offers; true selects the baseline (two-wide) loops, so both can
@@ -142,6 +160,7 @@ double ComplexMagnitude(double re, double im);
 
 // sum[q] += curve[q] for every grid point.
 void AccumulateCurve(std::span<double, kGridPoints> sum, std::span<const double, kGridPoints> curve);
+void AccumulateCurve(std::span<double, kGridPoints> sum, std::span<const float, kGridPoints> curve);
 
 // Wraps a phase sum into (-18, +18].
 double WrapPhase(double p);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the editor and starts it.
 #
-# By default the editor runs in a private network namespace that has only
-# loopback, beside the device emulator serving 127.0.0.1:9761: the editor's
-# default device address is on a LAN, and nothing it scans may leave this
-# machine. In the editor, "Setting ID/IP" -> 127.0.0.1, then Link, connects to
-# the emulator.
+# By default the editor runs in a private network namespace that has only a
+# loopback interface. The device's default (LAN) address is put on that
+# loopback and the device emulator serves it, so the editor finds the
+# emulator at start, as it would find a device on its LAN, with no setup;
+# nothing it sends can leave the namespace. The emulator's frames go to
+# build/editor/emulator.log.
 #
 #   scripts/run-editor.sh                 # isolated, with the emulator
 #   scripts/run-editor.sh --host-network  # the machine's network (real devices)
@@ -23,15 +24,40 @@ if [ "${1:-}" = "--host-network" ]; then
   exec "$editor"
 fi
 
-inner='ip link set lo up 2>/dev/null || true
-"$1" --tcp 9761 --quiet & emu=$!
-"$2"; status=$?
-kill "$emu" 2>/dev/null; wait "$emu" 2>/dev/null
-exit $status'
+# The address and port the editor tries first (platform/Endpoints.h).
+address="$(sed -n 's/.*kDefaultDeviceAddress = "\([0-9.]*\)".*/\1/p' "$root/platform/Endpoints.h")"
+port=9761
+log="$build/emulator.log"
+if [ -z "$address" ]; then
+  echo "run-editor: the default device address was not found in platform/Endpoints.h." >&2
+  exit 1
+fi
+
+# Inside the namespace: loopback up with the device's address on it, the
+# emulator serving that address, then the editor; both end together.
+inner='set -u
+emulator=$1 editor=$2 address=$3 port=$4 log=$5
+if ! ip link set lo up || ! ip addr add "$address/32" dev lo; then
+  echo "run-editor: cannot put $address on the private loopback." >&2
+  exit 1
+fi
+"$emulator" --tcp "$port" --bind "$address" >"$log" 2>&1 & emu=$!
+trap "kill $emu 2>/dev/null" EXIT
+for _ in $(seq 100); do
+  ss -Hltn "( sport = :$port )" | grep -q . && break
+  kill -0 $emu 2>/dev/null || { cat "$log" >&2; exit 1; }
+  sleep 0.05
+done
+"$editor" & ed=$!
+trap "kill $ed $emu 2>/dev/null" INT TERM
+trap "kill $emu 2>/dev/null" EXIT
+wait $ed'
+args=(bash -c "$inner" bash "$emulator" "$editor" "$address" "$port" "$log")
+echo "run-editor: the emulator serves $address:$port inside a private network namespace; its frames: $log" >&2
 if unshare --net true 2>/dev/null; then
-  exec unshare --net bash -c "$inner" bash "$emulator" "$editor"
+  exec unshare --net "${args[@]}"
 elif unshare --net --map-root-user true 2>/dev/null; then
-  exec unshare --net --map-root-user bash -c "$inner" bash "$emulator" "$editor"
+  exec unshare --net --map-root-user "${args[@]}"
 fi
 echo "run-editor: this machine allows no private network namespace." >&2
 echo "Start the editor on the machine's network with --host-network only where its LAN is meant to be reached." >&2

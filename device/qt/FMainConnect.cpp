@@ -24,6 +24,7 @@
 #include "mainwindow/FLockPassWord.h"
 #include "mainwindow/FLockSetup.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FMainStyle.h"
 #include "mainwindow/FNetWorkScan.h"
 #include "mainwindow/FormShow.h"
 #include "mainwindow/Forms.h"

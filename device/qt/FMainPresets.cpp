@@ -9,6 +9,7 @@
 #include "device/Commands.h"
 #include "device/LUnitControl.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FMainStyle.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/FRecallPreset.h"
 #include "mainwindow/FStoreName.h"
@@ -74,8 +75,8 @@ void TfmMain::RecallPreset(int preset) {
   stopTimer(this, "tmInLevelDet");
   ResetMeters();
   SetLinkTimeout(50000);
+  // The strip shows the recalled preset once its parameters are read back.
   FCurrentPreset = preset;
-  ShowPresetNumber();
   SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_RECALL_PRESET,
                          static_cast<std::uint8_t>(preset)),
               true);

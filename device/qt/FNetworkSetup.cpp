@@ -12,7 +12,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,9 +29,16 @@ QLineEdit* MakeNumberEdit(QWidget* parent, const char* name) {
   return edit;
 }
 
+// Grey with dark text, or back to the look's own colours.
 void SetBaseColour(QLineEdit* edit, bool grey) {
+  if (!grey) {
+    edit->setPalette(QPalette());
+    return;
+  }
   QPalette p = edit->palette();
-  p.setColor(QPalette::Base, grey ? kSilver : edit->style()->standardPalette().color(QPalette::Base));
+  p.setColor(QPalette::Base, kSilver);
+  p.setColor(QPalette::Text, Qt::black);
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
   edit->setPalette(p);
 }
 

@@ -316,6 +316,20 @@ TEST(Emulator, RefusesAPortInUse) {
   EXPECT_EQ(b.tcpPort(), 0);
 }
 
+// Only loopback addresses are served: any of 127/8, and no other unless it
+// sits on a loopback interface (none does here).
+TEST(Emulator, ListensOnlyOnLoopbackAddresses) {
+  emu::Emulator loop;
+  EXPECT_TRUE(loop.startTcp(0, "127.0.0.2")) << loop.error();
+  EXPECT_NE(loop.tcpPort(), 0);
+  for (const char* address : {"192.0.2.1", "0.0.0.0", "localhost", "::1", ""}) {
+    emu::Emulator em;
+    EXPECT_FALSE(em.startTcp(0, address)) << address;
+    EXPECT_FALSE(em.error().empty()) << address;
+    EXPECT_EQ(em.tcpPort(), 0) << address;
+  }
+}
+
 TEST(EmulatorPty, ServesARawTerminal) {
   emu::Emulator em;
   ASSERT_TRUE(em.startPty()) << em.error();

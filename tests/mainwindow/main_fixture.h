@@ -3,6 +3,7 @@
 // 127.0.0.1), or offline after the scan's Demo: the fixture of the main
 // window's tests.
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "mainwindow/FNetWorkScan.h"
 #include "mainwindow/Forms.h"
 #include "platform/Endpoints.h"
+#include "platform/FileDialogs.h"
 #include "platform/Timings.h"
 #include "tests/common/qt_pump.h"
 #include "tools/emulator/Emulator.h"
@@ -29,9 +31,18 @@ inline void put16(emu::Block& b, std::size_t at, unsigned v) {
   b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
 
+// File names answered at once: the next one set by the test.
+class FakeDialogs : public platform::FileDialogs {
+ public:
+  QString next;
+  void openFileName(QWidget*, const QString&, const QString&, Done done) override { done(next); }
+  void saveFileName(QWidget*, const QString&, const QString&, const QString&, Done done) override { done(next); }
+};
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::setFileDialogs(&dialogs);
     saved = platform::timings();
     auto& t = platform::timings();
     t.startConnectMs = 10;
@@ -46,6 +57,7 @@ class MainWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     forms.reset();
+    platform::setFileDialogs(nullptr);
     em.stop();
     platform::timings() = saved;
     platform::endpoints().deviceAddress = "0.0.0.0";
@@ -97,15 +109,8 @@ class MainWindowTest : public ::testing::Test {
     const auto& b = r.back().bytes;
     return std::vector<std::uint8_t>(b.begin() + 6, b.end() - 3);
   }
-  // Waits until the emulator answered everything it received.
-  bool settle(int ms = 5000) {
-    return pumpUntil([&] {
-      const LinkCore* l = main->OpenLink();
-      return !em.device().awaitingReply() && (!l || !l->Busy());
-    }, ms);
-  }
-
   platform::Timings saved;
+  FakeDialogs dialogs;
   emu::Emulator em;
   std::unique_ptr<AppForms> forms;
   TfmMain* main = nullptr;

@@ -1,2 +1,7 @@
 dsp_add_test(test_main_show_model SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_show_model.cpp LIBS dsp_editor_all dsp_emulator QT)
 dsp_add_test(test_main_pages SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_pages.cpp LIBS dsp_editor_all dsp_emulator QT)
+dsp_add_test(test_main_meters SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_meters.cpp LIBS dsp_editor_all dsp_emulator QT)
+dsp_add_test(test_main_menus SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_menus.cpp LIBS dsp_editor_all dsp_emulator QT)
+dsp_add_test(test_main_matrix SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_matrix.cpp LIBS dsp_editor_all dsp_emulator QT)
+dsp_add_test(test_main_dialogs SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_dialogs.cpp LIBS dsp_editor_all dsp_emulator QT)
+dsp_add_test(test_main_exit SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_exit.cpp LIBS dsp_editor_all dsp_emulator QT)

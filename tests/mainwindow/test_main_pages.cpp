@@ -2,6 +2,7 @@
 // linked channel, a channel no master holds, and the serial link's pending
 // resend.
 #include <QLabel>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
@@ -111,6 +112,33 @@ TEST_F(Pages, ALinkedChannelShowsItsMastersPageUnderItsOwnName) {
   EXPECT_EQ(main->FCurrentPage, 6);
   EXPECT_EQ(front(), "rzgFftOut5");
   EXPECT_EQ(main->Find<QLabel>("lbFftChannelOut5")->text(), "Out5");
+}
+
+// The button pictures of start-up: copies of their model buttons; the
+// channel buttons look stay-down while disabled. The delay sliders' guard.
+TEST_F(Pages, ButtonLooksAndTheDelaySliderGuard) {
+  start(false);
+  auto* out3 = button("Out3");
+  EXPECT_EQ(out3->property("look").toString(), "rzbMenuGain");
+  EXPECT_EQ(out3->property("DisabledLook").toString(), "page");
+  EXPECT_EQ(main->Find<QWidget>("rzbMuteBackupOut2")->property("DisabledLook").toString(), "mute");
+  EXPECT_EQ(main->Find<QWidget>("rzbAMatrixOut4")->property("look").toString(), "rzbAMatrixOut1");
+  EXPECT_FALSE(main->Find<QWidget>("rzbAMatrixOut4")->property("DisabledLook").isValid());
+  // Disabled, Out3 is drawn as the page button that stays down.
+  const auto background = [](QWidget* w) { return w->grab().toImage().pixelColor(6, w->height() / 2); };
+  const QColor up = background(out3);
+  out3->setEnabled(false);
+  EXPECT_NE(background(out3), up);
+  EXPECT_EQ(background(out3), background(button("Gain")));
+  out3->setEnabled(true);
+
+  auto* guard = main->Find<QTimer>("tmSlider");
+  EXPECT_FALSE(guard->isActive());
+  QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(main->Find<QWidget>("isDelayOut2"), &in);
+  EXPECT_TRUE(guard->isActive());
+  EXPECT_EQ(guard->interval(), 100);
+  EXPECT_TRUE(pumpUntil([&] { return !guard->isActive(); }, 2000));
 }
 
 // The serial link: a page switch grants one resend that does not count;

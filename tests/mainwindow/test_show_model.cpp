@@ -19,6 +19,7 @@
 #include "device/LUnitControl.h"
 #include "mainwindow/FTest.h"
 #include "mainwindow/WindowLayout.h"
+#include "platform/Controls.h"
 #include "platform/Widgets.h"
 #include "tests/mainwindow/main_fixture.h"
 #include "tools/emulator/Upload.h"
@@ -309,6 +310,11 @@ TEST_F(ShowModel, WritesTheDefaultModelAtStartAndKeepsFUpdatingAsTheCallerHadIt)
   // The start-up curves of the dynamics graphs stay (FStarting).
   EXPECT_EQ(main->Find<platform::XYPlot>("ipComp")->points(0).size(), 4);
   expectControlsShowTheModel(*main);
+
+  // Every control it writes is found.
+  const int misses = platform::lookupMisses();
+  main->ShowModel();
+  EXPECT_EQ(platform::lookupMisses(), misses);
 
   // A preset name of 14 characters without a terminator; one with a NUL.
   const std::uint8_t full[14] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N'};

@@ -68,6 +68,42 @@ TEST(ControlLookup, FindsByNameAndCountsMisses) {
   EXPECT_EQ(platform::channelSuffix(8), "");
 }
 
+// Lookups go through an index of the root's tree: it must answer as a
+// search of the tree would, however the tree changed since it was built.
+TEST(ControlLookup, AnswersAsASearchAfterTheTreeChanged) {
+  QWidget root;
+  auto* group = new QWidget(&root);
+  auto* deep = new QLabel(group);
+  deep->setObjectName("lbName");
+  auto* gone = new QLabel(&root);
+  gone->setObjectName("lbGone");
+  auto* moved = new QLabel(&root);
+  moved->setObjectName("lbMoved");
+  // A direct child comes before a deeper control of the same name.
+  auto* shallow = new QLabel(&root);
+  shallow->setObjectName("lbName");
+  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbName"), shallow);
+  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbGone"), gone);
+  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbMoved"), moved);
+
+  auto* later = new QLabel(group);  // made after the first lookup
+  later->setObjectName("lbLater");
+  delete gone;
+  QWidget elsewhere;
+  moved->setParent(&elsewhere);
+  shallow->setObjectName("lbRenamed");
+  const int before = platform::lookupMisses();
+  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbLater"), later);
+  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbGone"), nullptr);
+  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbMoved"), nullptr);
+  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbName"), deep);
+  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbRenamed"), shallow);
+  EXPECT_EQ(platform::lookupMisses(), before + 2);
+  // Another root of the same tree has its own answers.
+  EXPECT_EQ(platform::FindControl<QLabel>(group, "lbName"), deep);
+  EXPECT_EQ(platform::FindControl<QLabel>(group, "lbRenamed"), nullptr);
+}
+
 TEST(BmpButton, GroupKeepsOneDownUnlessAllUpIsAllowed) {
   QWidget box;
   platform::BmpButton a(&box), b(&box), solo(&box);

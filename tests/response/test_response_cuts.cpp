@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "FakePlotTarget.h"
@@ -50,6 +51,14 @@ int KindOf(Proto p, bool hp)
     }
 }
 
+// A plot keeps its curves as float: what it holds is within a few float
+// steps of the double computation of each of its sections (sections of
+// opposite signs cancel, their rounding does not), far below a pixel.
+double Held(double v)
+{
+    return 1e-4 + 4 * std::numeric_limits<float>::epsilon() * std::abs(v);
+}
+
 // The expected curve, from independently computed sections.
 std::vector<double> Expected(int code, bool hp, double hz, bool phase)
 {
@@ -76,10 +85,10 @@ TEST_F(CutTest, EverySlopeCodeSumsItsPrototypeSections)
             const double hz = hp ? 80.0 : 2500.0;
             CalcCutCurve(plot, hp, code, hz);
             const int dest = hp ? 31 : 32;
-            const ResponseSection& d = plot.Section(dest);
+            const PlotSection& d = plot.Section(dest);
             const auto expected = Expected(code, hp, hz, false);
             for (int q = 0; q < kGridPoints; ++q)
-                ASSERT_NEAR(d.Response[q], expected[q], 1e-9) << "code " << code << " hp " << hp << " point " << q;
+                ASSERT_NEAR(d.Response[q], expected[q], Held(expected[q])) << "code " << code << " hp " << hp << " point " << q;
             // The destination carries the last section's parameters.
             const auto& list = kSlopeSections[code];
             EXPECT_EQ(d.FilterKind, list.empty() ? fkFlat : KindOf(list.back().p, hp)) << code;
@@ -132,7 +141,7 @@ TEST_F(CutTest, LinkwitzRileyAndButterworthValuesAtTheCutOff)
     for (bool hp : {true, false})
         for (const auto& c : cases) {
             CalcCutCurve(plot, hp, c.code, hz);
-            EXPECT_NEAR(plot.Section(hp ? 31 : 32).Response[q0], c.db, 1e-9) << c.code;
+            EXPECT_NEAR(plot.Section(hp ? 31 : 32).Response[q0], c.db, Held(c.db)) << c.code;
         }
     EXPECT_NEAR(2 * pair(1.4142f), -5.95, 0.01);   // "LR -24": about -6 dB
 }
@@ -147,7 +156,7 @@ TEST_F(CutTest, PhaseSumOfTheCascadeIsWrapped)
             const double v = plot.Section(32).Response[q];
             ASSERT_GT(v, -18.0);
             ASSERT_LE(v, 18.0);
-            ASSERT_NEAR(std::remainder(v - expected[q], 36.0), 0.0, 1e-9);
+            ASSERT_NEAR(std::remainder(v - expected[q], 36.0), 0.0, Held(expected[q]));
         }
     }
 }
@@ -264,13 +273,14 @@ TEST_F(CutTest, FirSectionsOfOutputsAndInputs)
     design.type = 4;
     ComputeOutputFirSection(plot, 4, 1, false, design, coeffs, 100000);
     EXPECT_EQ(plot.Section(30).FirTaps, 2048);
-    EXPECT_NEAR(plot.Section(30).Response[1000], 20 * std::log10(0.5), 1e-9);
+    EXPECT_NEAR(plot.Section(30).Response[1000], 20 * std::log10(0.5), Held(6.0));
     ComputeOutputFirSection(plot, 4, 1, false, design, std::span<const float>(coeffs).first(3), 512);
     EXPECT_EQ(plot.Section(30).FirTaps, 3);
 
     ComputeInputFirSection(plot, 0, false, false, coeffs, 64);
     EXPECT_EQ(plot.Section(31).FirTaps, 64);
-    EXPECT_NEAR(plot.Section(33).Response[10], plot.Section(30).Response[10] + 20 * std::log10(0.5), 1e-9);
+    EXPECT_NEAR(plot.Section(33).Response[10], plot.Section(30).Response[10] + 20 * std::log10(0.5),
+                Held(plot.Section(33).Response[10]));
     ComputeInputFirSection(plot, 0, true, false, coeffs, 64);
     EXPECT_EQ(plot.Section(31).FreqHz, 32000.0);
     ComputeInputFirSection(plot, 0, false, false, coeffs, 64);

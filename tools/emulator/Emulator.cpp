@@ -2,6 +2,8 @@
 // delivery of HID input reports, all driven by one poll loop.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -223,10 +225,37 @@ Emulator::~Emulator() { stop(); }
 
 bool Emulator::startThread() { return d_->ensureThread(); }
 
-bool Emulator::startTcp(std::uint16_t port) {
+namespace {
+
+// Whether a on an interface of this machine (or namespace) that is a
+// loopback: 127.0.0.0/8, or an address put on the loopback interface.
+bool OnLoopback(in_addr a) {
+  if ((ntohl(a.s_addr) >> 24) == 127) return true;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return false;
+  bool found = false;
+  for (ifaddrs* i = list; i && !found; i = i->ifa_next)
+    found = i->ifa_addr && i->ifa_addr->sa_family == AF_INET && (i->ifa_flags & IFF_LOOPBACK) &&
+            reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr == a.s_addr;
+  ::freeifaddrs(list);
+  return found;
+}
+
+}  // namespace
+
+bool Emulator::startTcp(std::uint16_t port, const std::string& address) {
   {
     std::lock_guard<std::mutex> lk(d_->m);
     if (d_->listenFd >= 0) return true;
+    in_addr where{};
+    if (::inet_pton(AF_INET, address.c_str(), &where) != 1) {
+      d_->error = "not a numeric IPv4 address: " + address;
+      return false;
+    }
+    if (!OnLoopback(where)) {
+      d_->error = address + " is not on a loopback interface";
+      return false;
+    }
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
       d_->error = std::string("socket: ") + std::strerror(errno);
@@ -237,9 +266,9 @@ bool Emulator::startTcp(std::uint16_t port) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only, always
+    a.sin_addr = where;  // loopback only, always
     if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0 || ::listen(fd, 4) < 0) {
-      d_->error = std::string("bind 127.0.0.1: ") + std::strerror(errno);
+      d_->error = "bind " + address + ": " + std::strerror(errno);
       ::close(fd);
       return false;
     }

@@ -313,7 +313,7 @@ class Device {
   std::unique_ptr<Impl> d_;
 };
 
-// A Device served from its own thread over TCP (127.0.0.1 only) and/or a
+// A Device served from its own thread over TCP (loopback only) and/or a
 // pseudo-terminal.
 class Emulator {
  public:
@@ -326,8 +326,11 @@ class Emulator {
 
   // Listens on 127.0.0.1:port (0 = any free port). One peer at a time; a
   // new connection replaces the old one. False when the socket cannot be
-  // bound (error() tells why).
-  bool startTcp(std::uint16_t port = 0);
+  // bound (error() tells why). Another IPv4 address is taken only when it
+  // sits on a loopback interface (as the device's LAN address does inside a
+  // private network namespace that put it on its loopback), so the emulator
+  // never serves a real network.
+  bool startTcp(std::uint16_t port = 0, const std::string& address = "127.0.0.1");
   std::uint16_t tcpPort() const;  // the bound port, 0 when not listening
   // Opens a pseudo-terminal (raw, no echo); the peer opens ptyPath() with
   // open() and termios (libserialport refuses pseudo-terminals: they have no

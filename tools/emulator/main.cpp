@@ -16,9 +16,11 @@ void onSignal(int) { gStop = 1; }
 
 void usage() {
   std::fprintf(stderr,
-               "usage: dsp-emulator [--tcp PORT] [--pty] [--id N] [--ident TEXT] [--locked]\n"
-               "                    [--delay MS] [--quiet]\n"
+               "usage: dsp-emulator [--tcp PORT] [--bind ADDRESS] [--pty] [--id N] [--ident TEXT]\n"
+               "                    [--locked] [--delay MS] [--quiet]\n"
                "  --tcp PORT   listen on 127.0.0.1:PORT (0 = any free port; default 9761)\n"
+               "  --bind ADDRESS  listen on this IPv4 address instead; it must sit on a\n"
+               "               loopback interface (as in a private network namespace)\n"
                "  --pty        serve a pseudo-terminal and print its path\n"
                "  --id N       device ID 1..254 (default 1)\n"
                "  --ident TEXT identification text (default \"%s\")\n"
@@ -50,6 +52,7 @@ const char* dirText(emu::Dir d) {
 int main(int argc, char** argv) {
   bool tcp = false, pty = false, quiet = false;
   long port = 9761;
+  std::string address = "127.0.0.1";
   emu::Emulator em;
   emu::Device& dev = em.device();
   for (int i = 1; i < argc; ++i) {
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
     if (a == "--tcp" && hasValue && parseInt(argv[i + 1], 0, 65535, &port)) {
       tcp = true;
       ++i;
+    } else if (a == "--bind" && hasValue) {
+      address = argv[++i];
     } else if (a == "--pty") {
       pty = true;
     } else if (a == "--id" && hasValue && parseInt(argv[i + 1], 1, 254, &v)) {
@@ -81,11 +86,11 @@ int main(int argc, char** argv) {
   if (!tcp && !pty) tcp = true;
 
   if (tcp) {
-    if (!em.startTcp(static_cast<std::uint16_t>(port))) {
+    if (!em.startTcp(static_cast<std::uint16_t>(port), address)) {
       std::fprintf(stderr, "dsp-emulator: %s\n", em.error().c_str());
       return 1;
     }
-    std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(em.tcpPort()));
+    std::printf("listening on %s:%u\n", address.c_str(), static_cast<unsigned>(em.tcpPort()));
   }
   if (pty) {
     if (!em.startPty()) {
