@@ -119,7 +119,7 @@ void TfmMain::LoadOutputFirFile(int ch, const QString& path) {
   for (int member : firload::groupOf(*FModel, ch)) {
     firload::copyRow(this, ch, member);
     if (Plot* p = FPlots[member]) {
-      ResponseSection& section = p->Section(kSectionOutputFir);
+      PlotSection& section = p->Section(kSectionOutputFir);
       if (park) ParkSection(section);
       else LoadFirTaps(section, std::span<const float>(FFirCoeffs[member], 2048), FFirCount[member]);
     }
@@ -176,7 +176,7 @@ void TfmMain::rzbFirBypassInAClick(QObject* sender) {
     button->setDown(true);
     return;
   }
-  ResponseSection& section = FPlots[ch]->Section(kSectionInputFir);
+  PlotSection& section = FPlots[ch]->Section(kSectionInputFir);
   const int count = std::clamp(FFirCount[ch], 0, 2048);
   if (down) {
     FUnitImpulse[0] = 1.0f;

@@ -194,7 +194,7 @@ void TfmMain::rzbFirBypassOut1Click(QObject* sender) {
     button->setDown(true);
     return;
   }
-  ResponseSection& section = FPlots[ch]->Section(kSectionOutputFir);
+  PlotSection& section = FPlots[ch]->Section(kSectionOutputFir);
   if (down || cutsfir::IsUnitImpulse(FFirCoeffs[ch], FFirCount[ch]) || stored.mode == 0 || eqView->isChecked())
     ParkSection(section);
   else

@@ -37,7 +37,7 @@ namespace {
 using namespace cutsfirtest;
 using Curve = std::vector<double>;
 
-Curve curveOf(const ResponseSection& s) { return Curve(s.Response.begin(), s.Response.end()); }
+Curve curveOf(const PlotSection& s) { return Curve(s.Response.begin(), s.Response.end()); }
 Curve section(Rig& rig, int ch, int index) { return curveOf(rig.m().FPlots[ch]->Section(index)); }
 
 Curve cutCurve(bool low, int slope, double hz) {
