@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "device/LCmd.h"
-#include "device/WaitSet.h"
+#include "platform/WaitSet.h"
 
 // Window message numbers of the two notifications (for the record; they
 // travel as dispatcher calls here).

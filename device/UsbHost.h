@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "device/HidBackend.h"
+#include "platform/HidBackend.h"
 #include "device/LinkCore.h"
 
 class UsbHost : public HidListener, public LinkWriter {

@@ -253,18 +253,130 @@ class TfmMain : public QMainWindow, public ModelHost {
   } FCutPendingEdit;
 
   // ---- channel processing pages (channels/qt/) -------------------------------
+  // Connects the strips, delay, matrix, link and copy controls and dialogs
+  // (FMainChannelPages.cpp); the window set calls it once every dialog exists.
+  void WireChannelPages();
+  // The handlers take the control that raised the event (Sender); one that is
+  // not of the handler's kind, or a missing sibling, ends them silently.
+  // Gain, mute and polarity strips of the channel pages and the Gain page,
+  // and their typed gains (FMainStrips.cpp).
+  void isGainInAChange(QObject* sender);
+  void isGainBackupInAChange(QObject* sender);
+  void rzbMuteInAClick(QObject* sender);
+  void rzbMuteBackupInAClick(QObject* sender);
+  void rzbPhaseInAClick(QObject* sender);
+  void rzbPhaseBackupInAClick(QObject* sender);
+  void cvdGainInAExit(QObject* sender);
+  void cvdGainInAKeyDown(QObject* sender, int key);
+  void cvdGainBackupInAExit(QObject* sender);
+  void cvdGainBackupInAKeyDown(QObject* sender, int key);
   // Delay (FMainDelay.cpp).
   void DrawDelayLine(int ch);
   // The delay unit buttons' action (unit 0 ms, 1 m, 2 ft).
   void rzbUnit0Click(int unit);
-  // Linking and copying (FMainLinkCopy.cpp).
+  void isDelayInAChange(QObject* sender);
+  void cvdDelayInAExit(QObject* sender);
+  void cvdDelayInBKeyDown(QObject* sender, int key);
+  // x, y in the line label's own coordinates.
+  void lbDelayLineInAMouseDown(QObject* sender, int x, int y);
+  void lbDelayLineInAMouseMove(QObject* sender, int x, int y);
+  void lbDelayLineInAMouseUp(QObject* sender, int x, int y);
+  std::uint8_t FDelayDragging = 0;
+  // Routing matrix and mix gains (FMainMatrix.cpp); ch is the output (2..7)
+  // whose group box holds the control.
+  void rzbAMatrixOutClick(int ch, QObject* sender);
+  void udMixGainAOutChangingEx(int ch, QObject* sender, bool* allowChange, int newValue);
+  void cvdAMatrixOutKeyDown(int ch, QObject* sender, int key);
+  void cvdAMatrixOutExit(int ch, QObject* sender);
+  // Link groups, their controls kept in line, linking and copying
+  // (FMainLinkCopy.cpp).
+  std::uint16_t LinkGroupMask(int channel) const;
+  void SyncLinkedGain(int ch, int position);
+  void SyncLinkedDelay(int ch, int samples, int imageLeft);
+  void SyncLinkedPhase(int ch, bool on);
+  void SyncLinkedMute(int ch, bool on);
   void SetChannelLink(int channel, std::uint16_t mask);
-  void CopyChannelSettings(int source, int destination, bool refresh);
+  // False when the FIR tap budget refused the copy: nothing copied or sent.
+  bool CopyChannelSettings(int source, int destination, bool refresh);
   void ApplyLinkChanges();
-  // Dynamics curves (FMainDynamics.cpp).
+  // The pages' controls by name, found once (channels/qt/ChannelPages.h).
+  std::shared_ptr<struct ChannelPages> FChannelPages;
+  // Dynamics: the compressor, limiter and gate pages. Field numbers: 0
+  // threshold, 1 attack, 2 release, 3 ratio (the gate's hold), 4 knee;
+  // values are control positions.
+  // Setters, transfer curves and their redraw timers (FMainDynamics.cpp).
+  void SetCompParam(int ch, int field, int position);
+  void SetLimitParam(int ch, int field, int position);
+  void SetGateParam(int ch, int field, int position);  // the gate stores and sends nothing
   void ShowCompCurve(int ch);
   void ShowLimitCurve(int ch);
   void ShowGateCurve(int ch);
+  void tmCompDispTimer();
+  void tmLimitDispTimer();
+  // The pages' handlers and link sync (FMainDynamicsPages.cpp). The sender
+  // is the control; its Tag is the channel.
+  void isCompThresholdOut1Change(QObject* sender);
+  void isCompAttackOut1Change(QObject* sender);
+  void isCompReleaseOut1Change(QObject* sender);
+  void udCompRatioOut1ChangingEx(QObject* sender, bool& allowChange, int newValue, int direction);
+  void udCompKneeOut1ChangingEx(QObject* sender, bool& allowChange, int newValue, int direction);
+  void isCompThresholdOut1MouseDown(QObject* sender);
+  void cvdCompThresholdOut1MouseDown(QObject* sender);
+  void lbCompOut1MouseDown(QObject* sender);
+  void isLimitThresholdOut1Change(QObject* sender);
+  void isLimitAttackOut1Change(QObject* sender);
+  void isLimitReleaseOut1Change(QObject* sender);
+  void udLimitRatioOut1ChangingEx(QObject* sender, bool& allowChange, int newValue, int direction);
+  void udLimitKneeOut1ChangingEx(QObject* sender, bool& allowChange, int newValue, int direction);
+  void isLimitThresholdOut1MouseDown(QObject* sender);
+  void cvdLimitThresholdOut1MouseDown(QObject* sender);
+  void lbLimitOut1MouseDown(QObject* sender);
+  void isGateThresholdInAChange(QObject* sender);
+  void isGateAttackInAChange(QObject* sender);
+  void isGateReleaseInAChange(QObject* sender);
+  void isGateHoldInAChange(QObject* sender);
+  void cvdGateThresholdInAMouseDown(QObject* sender);
+  void isGateThresholdInAMouseDown(QObject* sender);
+  void lbGateInAMouseDown(QObject* sender);
+  void SyncLinkedComp(int ch, int field, int value);
+  void SyncLinkedLimit(int ch, int field, int value);
+  void SyncLinkedGate(int ch, int field, int value);
+  // Typed values (FMainDynamicsEntry.cpp): an edit's Exit handler and its
+  // KeyDown handler (acting on Enter, key 13) share one body.
+  void cvdCompThresholdOut1Exit(QObject* sender);
+  void cvdCompThresholdOut1KeyDown(QObject* sender, std::uint16_t& key);
+  void cvdLimitThresholdOut1Exit(QObject* sender);
+  void cvdLimitThresholdOut1KeyDown(QObject* sender, std::uint16_t& key);
+  void cvdGateThresholdInAExit(QObject* sender);
+  void cvdGateThresholdInAKeyDown(QObject* sender, std::uint16_t& key);
+  void cvdCompKneeOut1Exit(QObject* sender);
+  void cvdCompKneeOut1KeyDown(QObject* sender, std::uint16_t& key);
+  void cvdLimitKneeOut1Exit(QObject* sender);
+  void cvdLimitKneeOut1KeyDown(QObject* sender, std::uint16_t& key);
+  void cvdCompAttackOut1Exit(QObject* sender);
+  void cvdCompAttackOut1KeyDown(QObject* sender, std::uint16_t& key);
+  void cvdLimitAttackOut1Exit(QObject* sender);
+  void cvdLimitAttackOut1KeyDown(QObject* sender, std::uint16_t& key);
+  void cvdCompReleaseOut1Exit(QObject* sender);
+  void cvdCompReleaseOut1KeyDown(QObject* sender, std::uint16_t& key);
+  void cvdLimitReleaseOut1Exit(QObject* sender);
+  void cvdLimitReleaseOut1KeyDown(QObject* sender, std::uint16_t& key);
+  void cvdGateAttackInAExit(QObject* sender);
+  void cvdGateAttackInAKeyDown(QObject* sender, std::uint16_t& key);
+  void cvdGateReleaseInAExit(QObject* sender);
+  void cvdGateReleaseInAKeyDown(QObject* sender, std::uint16_t& key);
+  void cvdGateHoldInAExit(QObject* sender);
+  void cvdGateHoldInAKeyDown(QObject* sender, std::uint16_t& key);
+  void cvdCompRatioOut1Exit(QObject* sender);
+  void cvdCompRatioOut1KeyDown(QObject* sender, std::uint16_t& key);
+  void cvdLimitRatioOut1Exit(QObject* sender);
+  void cvdLimitRatioOut1KeyDown(QObject* sender, std::uint16_t& key);
+  // Connects the three pages' controls and the two redraw timers; the
+  // window set calls it once the window is built.
+  void WireDynamicsPages();
+  // The output the next firing of tmCompDisp / tmLimitDisp draws.
+  std::int32_t FCompDispChannel = 2;
+  std::int32_t FLimitDispChannel = 2;
 
   // ---- main window: model onto controls, pages, menus, meters, matrix
   // overview and names (mainwindow/) ------------------------------------------

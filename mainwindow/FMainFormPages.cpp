@@ -32,8 +32,7 @@ void TfmMain::BuildDynamicsPage(bool limiter, QWidget* upper, QWidget* lower) {
   label(upper, "lb" + k + "Name", 0, limiter ? "Out 1  Peak Limit" : "Out 1  RMS Compressor",
         QRect(10, 3, 537, 20))
       ->setProperty("role", "heading");
-  auto* ip = xyplot(upper, "ip" + k, QRect(6, 26, 550, 230));
-  ip->setChannelColor(0, limiter ? QColor(255, 120, 60) : QColor(255, 210, 60));
+  xyplot(upper, "ip" + k, QRect(6, 26, 550, 230));
 
   // The meters of the output shown on the graph.
   QFrame* one = panel(upper, "plLevel" + k + "Out", 0, QRect(560, 4, 48, 247));
@@ -100,8 +99,7 @@ void TfmMain::BuildDynamicsPage(bool limiter, QWidget* upper, QWidget* lower) {
 
 void TfmMain::BuildGatePage(QWidget* upper, QWidget* lower) {
   label(upper, "lbGateName", 0, "In A  Gate", QRect(10, 3, 759, 20))->setProperty("role", "heading");
-  auto* ip = xyplot(upper, "ipGate", QRect(6, 26, 810, 230));
-  ip->setChannelColor(0, QColor(120, 220, 255));
+  xyplot(upper, "ipGate", QRect(6, 26, 810, 230));
   QFrame* one = panel(upper, "plLevelGateIn", 0, QRect(822, 4, 48, 247));
   label(one, "lbHeadGateIn", 0, "In A", QRect(0, 2, 48, 16), Qt::AlignCenter)->setProperty("role", "heading");
   meter(one, "pbLevelGateIn", 0, QRect(30, 32, 12, 208), 9);

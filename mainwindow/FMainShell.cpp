@@ -34,5 +34,3 @@ void TfmMain::flagCurveChanged(int channel) {
 void TfmMain::ResetStartMeters() { ResetMeters(); }
 
 void TfmMain::CloseLinks() { CloseAllLinks(); }
-
-void TfmMain::RedrawDelayLines() {}

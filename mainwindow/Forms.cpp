@@ -99,6 +99,8 @@ AppForms::AppForms() {
   fmMain->WireDeviceDialogs();
   fmMain->WirePresetDialogs();
   fmMain->WireMainWindow();
+  fmMain->WireDynamicsPages();
+  fmMain->WireChannelPages();
   fmMain->WireCutsAndFir();
 }
 

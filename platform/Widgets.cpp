@@ -152,76 +152,88 @@ void UpDown::mouseReleaseEvent(QMouseEvent*) {
 // ---- XYPlot ----------------------------------------------------------------
 
 XYPlot::XYPlot(QWidget* parent) : QWidget(parent) {
-  setChannelCount(2);
-  setChannelColor(0, QColor(255, 210, 60));
-  setChannelColor(1, QColor(255, 80, 80));
-  setChannelMarker(1, true);
+  Channel& curve = m_channels[0];
+  curve.color = Qt::white;
+  curve.lineWidth = 2;
+  Channel& mark = m_channels[1];
+  mark.color = QColor(255, 128, 128);
+  mark.lineWidth = 5;
+  mark.lineStyle = Qt::DotLine;
+  mark.symbolSize = 5;
 }
 
-void XYPlot::setChannelCount(int n) { m_channels.resize(std::max(0, n)); update(); }
+const XYPlot::Channel* XYPlot::channel(int ch) const {
+  return ch >= 0 && ch < kChannels ? &m_channels[ch] : nullptr;
+}
 
 void XYPlot::setChannelColor(int ch, const QColor& c) {
-  if (ch >= 0 && ch < m_channels.size()) m_channels[ch].color = c;
+  if (ch < 0 || ch >= kChannels) return;
+  m_channels[ch].color = c;
   update();
 }
 
-void XYPlot::setChannelMarker(int ch, bool marker) {
-  if (ch >= 0 && ch < m_channels.size()) m_channels[ch].marker = marker;
-  update();
+QColor XYPlot::channelColor(int ch) const { return channel(ch) ? channel(ch)->color : QColor(); }
+double XYPlot::channelLineWidth(int ch) const { return channel(ch) ? channel(ch)->lineWidth : 0; }
+Qt::PenStyle XYPlot::channelLineStyle(int ch) const {
+  return channel(ch) ? channel(ch)->lineStyle : Qt::NoPen;
 }
-
-void XYPlot::setXRange(double min, double max) { m_xMin = min; m_xMax = max; update(); }
-void XYPlot::setYRange(double min, double max) { m_yMin = min; m_yMax = max; update(); }
+double XYPlot::channelSymbolSize(int ch) const { return channel(ch) ? channel(ch)->symbolSize : 0; }
 
 void XYPlot::deleteFirstPoints(int ch, int count) {
-  if (ch < 0 || ch >= m_channels.size() || count <= 0) return;
+  if (ch < 0 || ch >= kChannels || count <= 0) return;
   auto& v = m_channels[ch].pts;
   v.remove(0, std::min<qsizetype>(count, v.size()));
+  ++m_changes;
   update();
 }
 
 void XYPlot::clearChannel(int ch) {
-  if (ch >= 0 && ch < m_channels.size()) m_channels[ch].pts.clear();
+  if (ch < 0 || ch >= kChannels) return;
+  m_channels[ch].pts.clear();
+  ++m_changes;
   update();
 }
 
 void XYPlot::addPoint(int ch, double x, double y) {
-  if (ch < 0 || ch >= m_channels.size()) return;
+  if (ch < 0 || ch >= kChannels) return;
   m_channels[ch].pts.append(QPointF(x, y));
+  ++m_changes;
   update();
 }
 
-QVector<QPointF> XYPlot::points(int ch) const {
-  if (ch < 0 || ch >= m_channels.size()) return {};
-  return m_channels[ch].pts;
-}
+QVector<QPointF> XYPlot::points(int ch) const { return channel(ch) ? channel(ch)->pts : QVector<QPointF>(); }
 
 void XYPlot::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.fillRect(rect(), QColor(14, 17, 22));
   const QRectF area = QRectF(rect()).adjusted(34, 8, -10, -20);
+  const double span = kAxisMax - kAxisMin;
   auto map = [&](QPointF v) {
-    const double fx = (v.x() - m_xMin) / (m_xMax - m_xMin);
-    const double fy = (v.y() - m_yMin) / (m_yMax - m_yMin);
-    return QPointF(area.left() + fx * area.width(), area.bottom() - fy * area.height());
+    return QPointF(area.left() + (v.x() - kAxisMin) / span * area.width(),
+                   area.bottom() - (v.y() - kAxisMin) / span * area.height());
   };
   QFont f = font();
   f.setPixelSize(9);
   p.setFont(f);
-  for (double v = m_xMin; v <= m_xMax + 1e-9; v += 20) {
-    const double x = map({v, m_yMin}).x();
-    p.setPen(QColor(42, 50, 62));
+  const QColor grid(42, 50, 62), tick(110, 122, 140), text(140, 150, 165);
+  for (double v = kAxisMin; v <= kAxisMax + 1e-9; v += kTickX) {
+    const double x = map({v, kAxisMin}).x();
+    p.setPen(grid);
     p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-    p.setPen(QColor(140, 150, 165));
-    p.drawText(QRectF(x - 15, area.bottom() + 3, 30, 12), Qt::AlignCenter, QString::number(v));
+    p.setPen(tick);
+    p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
+    p.setPen(text);
+    p.drawText(QRectF(x - 15, area.bottom() + 5, 30, 12), Qt::AlignCenter, QString::number(v));
   }
-  for (double v = m_yMin; v <= m_yMax + 1e-9; v += 20) {
-    const double y = map({m_xMin, v}).y();
-    p.setPen(QColor(42, 50, 62));
+  for (double v = kAxisMin; v <= kAxisMax + 1e-9; v += kTickY) {
+    const double y = map({kAxisMin, v}).y();
+    p.setPen(grid);
     p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-    p.setPen(QColor(140, 150, 165));
-    p.drawText(QRectF(0, y - 6, 30, 12), Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
+    p.setPen(tick);
+    p.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
+    p.setPen(text);
+    p.drawText(QRectF(0, y - 6, 28, 12), Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
   }
   p.setPen(QColor(80, 92, 110));
   p.setBrush(Qt::NoBrush);
@@ -229,15 +241,18 @@ void XYPlot::paintEvent(QPaintEvent*) {
   p.setClipRect(area.adjusted(-4, -4, 4, 4));
   for (const Channel& c : m_channels) {
     if (c.pts.isEmpty()) continue;
-    if (c.marker) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(c.color);
-      for (const QPointF& pt : c.pts) p.drawEllipse(map(pt), 3.5, 3.5);
-    } else {
-      p.setPen(QPen(c.color, 2));
-      QPolygonF poly;
-      for (const QPointF& pt : c.pts) poly << map(pt);
+    QPolygonF poly;
+    for (const QPointF& pt : c.pts) poly << map(pt);
+    if (c.lineStyle != Qt::NoPen && poly.size() > 1) {
+      p.setPen(QPen(c.color, c.lineWidth, c.lineStyle, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
       p.drawPolyline(poly);
+    }
+    if (c.symbolSize > 0) {
+      p.setPen(QPen(c.color, 1));
+      p.setBrush(c.color);
+      const double h = c.symbolSize / 2;
+      for (const QPointF& pt : poly) p.drawRect(QRectF(pt.x() - h, pt.y() - h, c.symbolSize, c.symbolSize));
     }
   }
 }

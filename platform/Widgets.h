@@ -98,22 +98,38 @@ class UpDown : public QWidget {
   int m_pressed = 0;  // 1 upper arrow, -1 lower arrow
 };
 
-// X-Y graph of a few channels of points (the dynamics transfer curves).
+// X-Y graph of the dynamics transfer curves. Both axes are fixed from -100 to
+// +20 (input level across, output level up, in dB), ticked every 20 across
+// and every 10 up. Two plot channels: 0 the transfer curve (a white line of
+// width 2), 1 the threshold point (symbols of size 5 joined by a dotted line
+// of width 5, in red 255, green 128, blue 128). Points outside the axes are
+// kept and clipped when drawn. No title, legend, toolbar or user editing.
 class XYPlot : public QWidget {
   Q_OBJECT
  public:
+  static constexpr double kAxisMin = -100.0;
+  static constexpr double kAxisMax = 20.0;
+  static constexpr double kTickX = 20.0;
+  static constexpr double kTickY = 10.0;
+  static constexpr int kChannels = 2;
+
   explicit XYPlot(QWidget* parent = nullptr);
-  int channelCount() const { return m_channels.size(); }
-  void setChannelCount(int n);
+  int channelCount() const { return kChannels; }
   void setChannelColor(int ch, const QColor& c);
-  void setChannelMarker(int ch, bool marker);
-  void setXRange(double min, double max);
-  void setYRange(double min, double max);
+  QColor channelColor(int ch) const;
+  // The curve's pen (width and style) and the size of its point symbols
+  // (0: none).
+  double channelLineWidth(int ch) const;
+  Qt::PenStyle channelLineStyle(int ch) const;
+  double channelSymbolSize(int ch) const;
   // Removes the first count points of channel ch (fewer when it holds fewer).
   void deleteFirstPoints(int ch, int count);
   void clearChannel(int ch);
   void addPoint(int ch, double x, double y);
   QVector<QPointF> points(int ch) const;
+  // Deletions and appends so far, one each: a drawing of the graph's
+  // curves is a known number of them.
+  quint64 changeCount() const { return m_changes; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -122,10 +138,13 @@ class XYPlot : public QWidget {
   struct Channel {
     QVector<QPointF> pts;
     QColor color;
-    bool marker = false;
+    double lineWidth = 1;
+    Qt::PenStyle lineStyle = Qt::SolidLine;
+    double symbolSize = 0;
   };
-  QVector<Channel> m_channels;
-  double m_xMin = -100, m_xMax = 20, m_yMin = -100, m_yMax = 20;
+  const Channel* channel(int ch) const;
+  Channel m_channels[kChannels];
+  quint64 m_changes = 0;
 };
 
 // A filled rounded shape behind a label (matrix overview cells).

@@ -9,8 +9,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 jobs="${JOBS:-$(nproc)}"
 configs="${DSP_TEST_CONFIGS:-release asan tsan}"
-# ThreadSanitizer builds and runs only the link engine tests.
-tsan_targets="test_device_link_core test_device_links"
+# ThreadSanitizer builds and runs only the link tests (the editor's and the
+# updater's).
+tsan_targets="test_device_link_core test_device_links test_updater_link test_updater_window"
 
 configure() {  # dir, extra cmake args...
   local dir="$1"; shift

@@ -15,7 +15,7 @@
 #include "device/LUsb.h"
 #include "device/UsbHost.h"
 #include "device/qt/FNetworkSetup.h"
-#include "device/qt/HidapiBackend.h"
+#include "platform/HidapiBackend.h"
 #include "device/qt/LinkDispatcherQt.h"
 #include "device/qt/NetSocket.h"
 #include "mainwindow/FInFirPassWord.h"

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "device/LinkDispatcher.h"
-#include "device/WaitSet.h"
+#include "platform/WaitSet.h"
 
 class QSocketNotifier;
 class QTimer;

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "device/Commands.h"
-#include "device/HidBackend.h"
+#include "platform/HidBackend.h"
 #include "device/LinkCore.h"
 #include "device/LUnitControl.h"
 #include "device/PresetFile.h"

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -35,6 +36,7 @@ struct FakeHidBackend::State {
   std::size_t outLen = hid::kReportData + 1;
   bool present = true;
   std::size_t written = 0;
+  FakeHidBackend::ReportTap tap;
 
   // Runs f on the main thread from its event loop, unless the backend is gone.
   void post(std::function<void()> f) {
@@ -72,12 +74,17 @@ class FakeHidDevice : public HidDevice {
   }
   bool writeReport(std::span<const std::uint8_t> report) override {
     Emulator* em = nullptr;
+    FakeHidBackend::ReportTap tap;
+    std::uint16_t pid = 0;
     {
       std::lock_guard<std::mutex> lk(s_->m);
       ++s_->written;
       if (closed_ || !s_->em || report.empty()) return false;
       em = s_->em;
+      tap = s_->tap;
+      pid = s_->productId;
     }
+    if (tap && tap(pid, report.data(), report.size())) return true;
     em->device().feedReport(report.data(), report.size());
     return true;
   }
@@ -180,6 +187,7 @@ FakeHidBackend::~FakeHidBackend() {
     s_->calls.clear();
     s_->em = nullptr;   // devices still held by someone write nothing
     s_->listener = nullptr;
+    s_->tap = nullptr;
     if (s_->open) s_->open->markClosedLocked();
     s_->open.reset();
   }
@@ -258,6 +266,28 @@ void FakeHidBackend::injectReadError(const std::string& message) {
 std::size_t FakeHidBackend::reportsWritten() const {
   std::lock_guard<std::mutex> lk(s_->m);
   return s_->written;
+}
+
+void FakeHidBackend::setReportTap(ReportTap tap) {
+  std::lock_guard<std::mutex> lk(s_->m);
+  s_->tap = std::move(tap);
+}
+
+void FakeHidBackend::runOnMain(std::function<void()> f) { s_->post(std::move(f)); }
+
+void FakeHidBackend::deliverNow(const ByteSeq& report) { deliverReport(s_, report); }
+
+void FakeHidBackend::reenumerate(std::uint16_t productId, std::chrono::milliseconds absent) {
+  auto s = s_;
+  QObject* context = notifier_;  // lives on the main thread as long as the backend
+  s_->post([s, productId, absent, context] {
+    deliverRemoval(s);
+    {
+      std::lock_guard<std::mutex> lk(s->m);
+      s->productId = productId;
+    }
+    QTimer::singleShot(absent, context, [s] { deliverArrival(s); });
+  });
 }
 
 }  // namespace emu

@@ -14,11 +14,13 @@
 // Create the backend on the main thread, after the emulator, and destroy it
 // before the emulator.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "device/HidBackend.h"
+#include "platform/HidBackend.h"
 
 class QSocketNotifier;
 #include "tools/emulator/Emulator.h"
@@ -51,6 +53,20 @@ class FakeHidBackend : public HidBackend {
   void injectReadError(const std::string& message);
   // Output reports written so far (also those written while closed, which fail).
   std::size_t reportsWritten() const;
+
+  // ---- hooks for the device's update side (UpdateSide.h) --------------------
+  // Sees every output report written to the open device, on the writing
+  // thread, with the product ID the device shows; returning true takes the
+  // report away from the emulated device. Null removes it.
+  using ReportTap = std::function<bool(std::uint16_t productId, const std::uint8_t* report, std::size_t n)>;
+  void setReportTap(ReportTap tap);
+  // Runs f on the main thread from the event loop (any thread may call).
+  void runOnMain(std::function<void()> f);
+  // Main thread: hands one input report to the listener of the open device now.
+  void deliverNow(const ByteSeq& report);
+  // The device restarts: it leaves (removal, then a device change), shows
+  // productId and comes back after `absent` (a device change). Any thread.
+  void reenumerate(std::uint16_t productId, std::chrono::milliseconds absent);
 
   struct State;
 

@@ -1,4 +1,4 @@
-#include "device/qt/HidapiBackend.h"
+#include "platform/HidapiBackend.h"
 
 #include <QMetaObject>
 #include <QPointer>

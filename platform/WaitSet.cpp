@@ -1,4 +1,4 @@
-#include "device/WaitSet.h"
+#include "platform/WaitSet.h"
 
 #include <cerrno>
 #include <chrono>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "device/HidBackend.h"
+#include "platform/HidBackend.h"
 
 class QTimer;
 

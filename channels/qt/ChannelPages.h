@@ -1,0 +1,63 @@
+#pragma once
+// What the channel pages' handlers share: their controls found by name (each
+// name is looked up below the window once and kept; a control that is gone
+// reads as missing), the events of edits and delay lines that Qt gives as
+// events rather than signals, and the wiring of each page.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "mainwindow/FMain.h"
+
+class QEvent;
+
+class ControlEvents;
+
+struct ChannelPages {
+  QHash<QString, QPointer<QObject>> controls;
+  // The edits' leaving and keys (owned by the window).
+  ControlEvents* events = nullptr;
+};
+
+namespace chpages {
+
+// The control named `name` below the main window, or null (a miss is looked
+// up again next time).
+QObject* findObject(TfmMain& m, const QString& name);
+template <class T>
+T* find(TfmMain& m, const QString& name) {
+  return qobject_cast<T*>(findObject(m, name));
+}
+// base + the channel's suffix ("InA", "InB", "Out1".."Out6").
+template <class T>
+T* find(TfmMain& m, const QString& base, int ch) {
+  return find<T>(m, base + platform::channelSuffix(ch));
+}
+
+// Calls `f(target, event)` for every event the target receives, before the
+// target handles it; the event goes on to the target.
+void onEvents(QObject* target, std::function<void(QObject*, QEvent*)> f);
+// An edit's leaving for another control and its key presses (Enter as 13).
+void onEditEvents(TfmMain& m, QObject* edit, std::function<void(QObject*)> exit,
+                  std::function<void(QObject*, int)> keyDown);
+// Sends the edit a press and a release of the End key: the caret goes after
+// the text.
+void sendEndKey(QObject* edit);
+
+// A gain typed into an edit on the scale up to `upperDb`, against the
+// position its target holds: a changed entry sets the target (whose own
+// handler stores, sends and brings the mirrors in line) and the edit shows
+// the target's text; an invalid or unchanged entry brings the shown text
+// back and puts the caret after it.
+void typedGain(QObject* edit, int upperDb, const std::function<int()>& position,
+               const std::function<void(int)>& setPosition);
+
+// Gives the pages' handlers their controls' events (one per file).
+void WireStrips(TfmMain& m);
+void WireDelay(TfmMain& m);
+void WireMatrix(TfmMain& m);
+void WireLinkCopy(TfmMain& m);
+
+}  // namespace chpages

@@ -1,0 +1,31 @@
+// The updater's Intel HEX reader on arbitrary text: it never reads or writes
+// past its lines or the image buffer (exactly the image limit here), the
+// image length never passes the limit, and a second read gives the same.
+#include <string_view>
+#include <vector>
+
+#include "fuzz/FuzzTarget.h"
+#include "updater/HexReader.h"
+
+DSP_FUZZ_TARGET(hex_reader) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t nl = text.find('\n', at);
+    lines.push_back(text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at));
+    if (nl == std::string_view::npos) break;
+    at = nl + 1;
+  }
+  constexpr std::uint32_t kLimit = 0x11000;
+  std::vector<std::uint8_t> image(kLimit);
+  const upd::HexLoad r = upd::LoadMcuHex(lines, kLimit, image);
+  DSP_FUZZ_CHECK(r.imageLength >= 0 && r.imageLength <= static_cast<int>(kLimit));
+  DSP_FUZZ_CHECK(r.ok() == r.reason.empty());
+  DSP_FUZZ_CHECK(r.ok() ? r.endLine >= 1 && r.endLine <= static_cast<int>(lines.size())
+                        : r.line >= 0 && r.line <= static_cast<int>(lines.size()));
+  std::vector<std::uint8_t> again(kLimit);
+  const upd::HexLoad r2 = upd::LoadMcuHex(lines, kLimit, again);
+  DSP_FUZZ_CHECK(r2.error == r.error && r2.line == r.line && r2.imageLength == r.imageLength && again == image);
+  return 0;
+}

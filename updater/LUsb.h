@@ -1,0 +1,201 @@
+#pragma once
+// The updater's USB link: one worker thread per open link that waits on three
+// auto-reset events (received, send, stop) with the reply wait as time-out,
+// writes what was posted, assembles replies (framed command frames or raw
+// 64-byte loader replies, by the shape of the bytes posted last) and hands
+// each complete reply to the owner window, waiting until it was handled
+// before the next queued frame goes out. Time-outs are only counted, never
+// resent; the keep-alive poll goes out after 3000 ms of idle.
+//
+// The USB side lies with the owner: it writes each output report for the
+// worker (UsbWrite) and hands each input report to the link (OnInput) on the
+// main thread.
+//
+// Locks: `lock_` is the worker's, held while it writes and while it feeds
+// received bytes to the assembler, including the wait for a delivered reply
+// to be handled; the main thread never takes it. `queueLock_` guards what both
+// threads touch (queue, busy flag, reply mode, bytes to write, received
+// reports) and is held only for the operation itself. Order: lock_ before
+// queueLock_.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "platform/WaitSet.h"
+#include "updater/LCmd.h"
+
+namespace upd {
+
+// Link events (posted to the owner, which ignores them).
+enum LinkError : int {
+  kLinkNoReply = 0,       // reply time-outs counted past the limit
+  kLinkStopTimeout = 5,   // the worker did not end in time after Close
+  kLinkWorkerEnded = 6,   // the worker ended (every close)
+};
+
+class LUsb;
+class LUsbProc;
+
+// The window's side of a link.
+class LUsbOwner {
+ public:
+  virtual ~LUsbOwner() = default;
+  // Worker thread, holding the link's lock: write one output report with
+  // these bytes. Must not wait for the main thread.
+  virtual void UsbWrite(LUsb& link, const std::uint8_t* bytes, std::size_t count) = 0;
+  // Any thread (WM_CMD_RECEIVED): run the reply handler on the main thread
+  // with this copy of the reply, then call ReplyHandled() on the link of this
+  // generation if it still exists. `ms` is the reply time.
+  virtual void PostCommandReceived(std::uint64_t generation, ByteSeq reply, std::uint32_t ms) = 0;
+  // Any thread (WM_LINK_EVENT).
+  virtual void PostLinkEvent(std::uint64_t generation, int code, std::uint8_t value) = 0;
+  // Main thread: call link.OnKeepAliveTimer() in `ms` (again after each call,
+  // with the interval it returns); stop doing so.
+  virtual void StartKeepAlive(LUsbProc& link, int ms) = 0;
+  virtual void StopKeepAlive(LUsbProc& link) = 0;
+};
+
+struct LUsbTimings {
+  int replyWaitMs = 800;
+  int keepAliveMs = 3000;
+  int stopWaitMs = 5000;
+};
+
+class LUsb {
+ public:
+  static constexpr std::size_t kBufferBytes = 1024;
+  static constexpr std::size_t kReportBytes = 64;
+
+  explicit LUsb(LUsbOwner& owner, const LUsbTimings& timings = {});
+  virtual ~LUsb();
+  LUsb(const LUsb&) = delete;
+  LUsb& operator=(const LUsb&) = delete;
+
+  std::uint64_t Generation() const { return generation_; }
+  bool IsOpen() const { return open_.load(); }
+
+  // Main thread. False when already open or when the worker cannot start.
+  virtual bool Open();
+  // Main thread: stop the worker (waits for it, at most the stop wait).
+  virtual void Close();
+
+  // Main thread: one input report's bytes (at most 64) for the worker.
+  void OnInput(const std::uint8_t* bytes, std::size_t count);
+
+  virtual void SetReplyTimeout(int ms) { replyWaitMs_.store(ms); }
+  int ReplyTimeout() const { return replyWaitMs_.load(); }
+  void SetRetryLimit(int n) { retryLimit_.store(n); }
+  // Reply time-outs counted since the link opened (tests).
+  int TimeoutsCounted() const { return timeouts_.load(); }
+
+ protected:
+  // Worker: hand the bytes to the owner's write, under lock_.
+  void WriteReport(const ByteSeq& bytes);
+  // Main or worker thread, queueLock_ held: the bytes go out next.
+  void WriteFrameLocked(const ByteSeq& bytes);
+  // Worker, lock_ held: one received byte; false when the worker must end.
+  virtual bool OnRxByte(std::uint8_t b) = 0;
+  // Worker, lock_ held: a new input report starts.
+  virtual void OnReportStart() {}
+  void OnError(int code, std::uint8_t value);
+  // Byte 3 of the bytes last written (the device ID of a framed command).
+  std::uint8_t LastAddressByte() const;
+
+  LUsbOwner& owner_;
+  const LUsbTimings timings_;
+  mutable std::mutex queueLock_;
+  std::mutex lock_;
+
+ private:
+  void WorkerLoop();
+  void OnTimeout();
+
+  const std::uint64_t generation_;
+  std::atomic<bool> open_{false};
+  std::thread thread_;
+  std::mutex endedLock_;
+  std::condition_variable endedCv_;
+  bool workerEnded_ = true;
+
+  std::atomic<int> replyWaitMs_;
+  std::atomic<int> retryLimit_{2};
+  std::atomic<int> timeouts_{0};
+
+  // Worker only.
+  int retryCounter_ = 0;
+  int secondCounter_ = 0;
+  ByteSeq sendBuffer_;  // the bytes last written
+
+ protected:
+  links::Event stopEvent_, sendEvent_, receiveEvent_, handledEvent_;
+  // Guarded by queueLock_.
+  std::deque<ByteSeq> toWrite_;    // posted for writing, not yet written
+  std::deque<ByteSeq> received_;   // input reports not yet taken
+  std::size_t receivedBytes_ = 0;
+  std::atomic<std::uint8_t> lastAddress_{0};
+};
+
+class LUsbProc final : public LUsb {
+ public:
+  explicit LUsbProc(LUsbOwner& owner, const LUsbTimings& timings = {});
+  ~LUsbProc() override;
+
+  bool Open() override;
+  void Close() override;
+
+  // Main thread: write at once when nothing is in flight, else queue (append)
+  // or replace the entry of the last replacing post while it still waits.
+  void Post(const ByteSeq& bytes, bool append);
+  void SetKeepAlivePaused(bool paused) { keepAlivePaused_.store(paused); }
+  bool KeepAlivePaused() const { return keepAlivePaused_.load(); }
+
+  // Main thread, from the owner's keep-alive timer: polls when the link has
+  // been idle for the keep-alive interval with nothing in flight or queued.
+  // Returns the time until the next check.
+  int OnKeepAliveTimer();
+  // Main thread, after the reply handler ran: the worker goes on.
+  void ReplyHandled() { handledEvent_.signal(); }
+
+  // Inspection (tests).
+  bool Busy() const;
+  std::size_t QueueLength() const;
+  bool RawMode() const;
+
+ protected:
+  bool OnRxByte(std::uint8_t b) override;
+  void OnReportStart() override;
+
+ private:
+  struct Entry {
+    ByteSeq bytes;
+    std::uint64_t id = 0;
+  };
+  bool OnFrame();
+  void SendNext();
+  void Touch() { lastActivity_.store(std::chrono::steady_clock::now().time_since_epoch().count()); }
+
+  // Guarded by queueLock_.
+  bool rawMode_ = false;
+  bool busy_ = false;
+  std::deque<Entry> queue_;
+  std::uint64_t nextId_ = 1;
+  std::uint64_t replacing_ = 0;  // id of the last replacing post's entry, 0: none
+  std::chrono::steady_clock::time_point sendTime_{};
+  bool sentAny_ = false;
+
+  std::atomic<bool> keepAlivePaused_{false};
+  std::atomic<std::chrono::steady_clock::rep> lastActivity_{0};
+  bool keepAliveStarted_ = false;  // main thread
+
+  // Worker only.
+  ByteSeq reply_;
+};
+
+}  // namespace upd
