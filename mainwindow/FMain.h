@@ -210,12 +210,6 @@ class TfmMain : public QMainWindow, public ModelHost {
   void tmHpLpCurveTimer();
   void udLowCutBwOut1ChangingEx(QObject* sender, int newValue);
   void udHighCutBwOut1ChangingEx(QObject* sender, int newValue);
-  // A cut point dragged on output `channel`'s plot to freqHz (on the
-  // frequency grid): moves the cut's slider, stores and sends the cut, draws
-  // it shortly after, and shows its read-out green until EndCutDrag. The
-  // plot's mouse handlers call these.
-  void DragCutPoint(int channel, bool lowCut, double freqHz);
-  void EndCutDrag(int channel);
   // A frequency typed into the edit under a frequency slider (Enter or focus
   // leaving the edit): sets the slider, or shows its frequency again.
   void TypedFrequencyEntry(QObject* edit);

@@ -24,12 +24,6 @@ void SetFontColour(QLineEdit* edit, const QColor& colour) {
   edit->setStyleSheet(colour == kBlack ? QString() : QStringLiteral("color: %1;").arg(colour.name()));
 }
 
-QColor FontColour(const QLineEdit* edit) {
-  if (!edit) return kBlack;
-  const QVariant v = edit->property("FontColor");
-  return v.isValid() ? v.value<QColor>() : kBlack;
-}
-
 int ChannelOf(const QObject* sender) { return sender ? platform::tagOf(sender) : -1; }
 
 void Repaint(TfmMain* w, int ch) {

@@ -13,14 +13,12 @@ namespace cutsfir {
 // The information dialog with the language text of `key`.
 void Inform(TfmMain* w, const char* key);
 
-// The font colour of a value edit: black (the edit's normal colour), the
-// green of a cut being dragged, the gray of designer edits out of use. Kept
-// in the edit's "FontColor" property.
+// The font colour of a value edit: black (the edit's normal colour) or the
+// gray of designer edits out of use. Kept in the edit's "FontColor"
+// property.
 inline const QColor kBlack(0, 0, 0);
-inline const QColor kDragGreen(0, 128, 0);
 inline const QColor kGray(128, 128, 128);
 void SetFontColour(QLineEdit* edit, const QColor& colour);
-QColor FontColour(const QLineEdit* edit);
 
 // The channel of a control (its Tag), or -1 when the sender is null.
 int ChannelOf(const QObject* sender);

@@ -1,7 +1,6 @@
 // High and low cut editing of the outputs: the frequency sliders with their
 // read-outs, slope combos, bypass buttons, the hidden bandwidth up-downs, the
-// deferred drawing of a cut through tmHpLpCurve, and the cut drag of the
-// response plot.
+// deferred drawing of a cut through tmHpLpCurve.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -151,36 +150,4 @@ void TfmMain::tmHpLpCurveTimer() {
   if (auto* t = Find<QTimer>("tmHpLpCurve")) t->stop();
   const CutPendingEdit& e = FCutPendingEdit;
   cutsfir::RefreshCut(this, e.Channel, e.Kind == 1, e.CutSlope, e.FreqHz);
-}
-
-void TfmMain::DragCutPoint(int channel, bool lowCut, double freqHz) {
-  if (channel < 2 || channel > 7) return;
-  const QString s = platform::channelSuffix(channel), k = cutedit::CutNames{lowCut}.key();
-  auto* edit = Find<QLineEdit>("cvd" + k + "Freq" + s);
-  auto* bypass = Find<platform::BmpButton>("rzb" + k + "Bypass" + s);
-  auto* combo = Find<QComboBox>("rzc" + k + "Slop" + s);
-  auto* slider = Find<QSlider>("is" + k + "Freq" + s);
-  if (!edit || !bypass || !combo || !slider) return;
-  const int index = std::clamp(FreqToIndex(freqHz), 0, kFreqIndexMax);
-  // The high cut's slider handler writes its read-out.
-  if (lowCut) edit->setText(QString::fromStdString(FreqReadout(index)));
-  slider->setValue(index);
-  const int slope = outfir::CutSlopeOf(bypass->isDown(), combo->currentIndex());
-  cutedit::armCutTimer(this);
-  FCutPendingEdit = {lowCut ? 1 : 0, channel, static_cast<float>(freqHz), slope};
-  OutputFilterSettings st = FModel->GetOutputFilterSettings(channel);
-  if (lowCut) st.hpFreq = static_cast<std::uint16_t>(slider->value());
-  else st.lpFreq = static_cast<std::uint16_t>(slider->value());
-  cutedit::sendCut(this, channel, lowCut, st);
-  cutsfir::SetFontColour(edit, cutsfir::kDragGreen);
-}
-
-void TfmMain::EndCutDrag(int channel) {
-  if (channel < 2 || channel > 7) return;
-  const QString s = platform::channelSuffix(channel);
-  for (const char* k : {"LowCut", "HighCut"}) {
-    auto* edit = Find<QLineEdit>(QStringLiteral("cvd") + k + "Freq" + s);
-    if (!edit) return;
-    if (cutsfir::FontColour(edit) == cutsfir::kDragGreen) cutsfir::SetFontColour(edit, cutsfir::kBlack);
-  }
 }

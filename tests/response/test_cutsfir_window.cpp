@@ -284,34 +284,6 @@ TEST(CutEditing, WheelRulesAndTheHiddenBandwidth) {
   EXPECT_EQ(m.FModel->GetOutputFilterSettings(4), st);
 }
 
-TEST(CutEditing, ACutDragMovesTheSliderAndKeepsTheReadoutGreenUntilRelease) {
-  Rig rig;
-  ASSERT_TRUE(rig.connect());
-  TfmMain& m = rig.m();
-  auto* lowEdit = rig.find<QLineEdit>("cvdLowCutFreqOut1");
-  auto* highEdit = rig.find<QLineEdit>("cvdHighCutFreqOut1");
-  rig.find<platform::BmpButton>("rzbLowCutBypassOut1")->setDown(false);
-  rig.find<QComboBox>("rzcLowCutSlopOut1")->setCurrentIndex(7);
-  // What the plot's move handler hands over: a frequency on the grid.
-  for (int p : {120, 135, 150}) m.DragCutPoint(2, true, IndexToFreq(p));
-  EXPECT_EQ(rig.find<QSlider>("isLowCutFreqOut1")->value(), 150);
-  EXPECT_EQ(lowEdit->text().toStdString(), FreqReadout(150));
-  EXPECT_EQ(lowEdit->property("FontColor").value<QColor>(), QColor(0, 128, 0));
-  rig.drawPending();
-  EXPECT_EQ(section(rig, 2, kSectionLowCut), cutCurve(true, 8, static_cast<float>(IndexToFreq(150))));
-  EXPECT_EQ(rig.settle().back(), cut(true, 2, 150, 8));
-  EXPECT_EQ(m.FModel->GetOutputFilterSettings(2).hpFreq, 150);
-  m.DragCutPoint(2, false, IndexToFreq(169));
-  EXPECT_EQ(highEdit->text(), " 977.2Hz");
-  EXPECT_EQ(highEdit->property("FontColor").value<QColor>(), QColor(0, 128, 0));
-  EXPECT_EQ(rig.settle().back().payload[1], 169);
-  // The release: both read-outs black again.
-  m.EndCutDrag(2);
-  EXPECT_EQ(lowEdit->property("FontColor").value<QColor>(), QColor(0, 0, 0));
-  EXPECT_EQ(highEdit->property("FontColor").value<QColor>(), QColor(0, 0, 0));
-  EXPECT_TRUE(lowEdit->styleSheet().isEmpty());
-}
-
 // ---- typed frequencies -------------------------------------------------------
 
 TEST(TypedFrequencyEntry, EveryMemberThroughItsEdit) {
