@@ -14,14 +14,9 @@
 #include <memory>
 
 #include "device/Commands.h"
-#include "platform/HidBackend.h"
-#include "device/LUnitControl.h"
-#include "device/LinkCore.h"
 #include "mainwindow/FMain.h"
-#include "mainwindow/Forms.h"
-#include "platform/Endpoints.h"
-#include "platform/Timings.h"
 #include "tests/common/qt_pump.h"
+#include "tests/common/window_set.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/Handlers.h"
 
@@ -34,13 +29,6 @@ const bool kUpdateAtOnce = [] {
   qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
   return true;
 }();
-
-class NoHid : public HidBackend {
- public:
-  std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
-  std::shared_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
-  void setListener(HidListener*) override {}
-};
 
 // Counts the paint events of the controls it watches.
 class PaintProbe : public QObject {
@@ -56,8 +44,9 @@ class PaintProbe : public QObject {
 
 void gainMoveOnSixLinkedOutputs(benchmark::State& state) {
   (void)kUpdateAtOnce;
-  emu::Emulator em;
-  if (!em.startTcp(0)) {
+  wintest::WindowSet w(std::make_shared<wintest::NoHid>());
+  emu::Emulator& em = w.em;
+  if (!w.serve()) {
     state.SkipWithError("no emulator");
     return;
   }
@@ -66,26 +55,11 @@ void gainMoveOnSixLinkedOutputs(benchmark::State& state) {
     for (int ch = 2; ch < 8; ++ch)
       emu::put16(s.params, emu::block::recordOffset(ch) + emu::block::out::kLink, ch == 2 ? 0x3F : 0);
   });
-  auto& e = platform::endpoints();
-  e.deviceAddress = "127.0.0.1";
-  e.tcpPort = em.tcpPort();
-  e.serialPorts = [] { return std::vector<std::string>{}; };
-  e.hidBackend = std::make_shared<NoHid>();
-  auto& t = platform::timings();
-  t.startConnectMs = 10;
-  t.scanStepMs = 10;
-  t.levelPollMs = 600000;
-  t.keepAliveIdleMs = 600000;
-
-  auto forms = std::make_unique<AppForms>();
-  TfmMain& m = *forms->fmMain;
-  m.show();
-  const bool ready = qtpump::pumpUntil(
-      [&] {
-        const LinkCore* link = m.OpenLink();
-        return m.FDeviceOnline && m.FAckState == 0 && m.FOperation == 0 && link && !link->Busy();
-      },
-      20000);
+  w.useTcp();
+  w.shortTimings(600000).keepAliveIdleMs = 600000;
+  w.open();
+  TfmMain& m = w.m();
+  const bool ready = qtpump::pumpUntil([&] { return w.ready(); }, 20000);
   if (!ready || m.FModel->LinkedChannelCount(7) != 6) {
     state.SkipWithError("not connected with six linked outputs");
     return;
@@ -114,7 +88,7 @@ void gainMoveOnSixLinkedOutputs(benchmark::State& state) {
     }
   }
   // Everything reached the device: the last value in all six outputs.
-  qtpump::pumpUntil([&] { return !m.OpenLink()->Busy() && !em.device().awaitingReply(); }, 5000);
+  w.settle();
   qtpump::pumpFor(50);
   const int code = position + 280;
   for (int ch = 2; ch < 8; ++ch)
@@ -125,12 +99,9 @@ void gainMoveOnSixLinkedOutputs(benchmark::State& state) {
     }
   // Moves posted while a frame is in flight replace the waiting one: fewer
   // frames than moves reach the device.
-  std::size_t frames = 0;
-  for (const auto& f : em.device().received()) frames += f.code == MCS_GAIN ? 1 : 0;
+  const int frames = w.count(MCS_GAIN);
   state.counters["gain_frames_per_move"] =
       static_cast<double>(frames) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-  forms.reset();
-  em.stop();
 }
 
 BENCHMARK(gainMoveOnSixLinkedOutputs)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,26 +1,16 @@
 #include "channels/TypedEntry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
+
+#include "channels/TypedNumber.h"
 
 namespace entry {
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Blanks in front, an optional sign, digits and nothing else.
-bool isWholeNumber(std::string_view t) {
-  std::size_t i = 0;
-  while (i < t.size() && t[i] == ' ') ++i;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  if (i == t.size()) return false;
-  for (; i < t.size(); ++i)
-    if (!isDigit(t[i])) return false;
-  return true;
-}
 
 bool allowedInGain(char c) {
   return isDigit(c) || c == '.' || c == ',' || c == '-' || c == '+' || c == ' ';
@@ -29,33 +19,7 @@ bool allowedInGain(char c) {
 }  // namespace
 
 std::optional<double> LeadingNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  std::string whole, fraction;
-  while (i < text.size() && isDigit(text[i])) whole += text[i++];
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && isDigit(text[i])) fraction += text[i++];
-  }
-  if (whole.empty() && fraction.empty()) return std::nullopt;
-  const std::string number = (whole.empty() ? std::string("0") : whole) + "." +
-                             (fraction.empty() ? std::string("0") : fraction);
-  double v = 0;
-  const auto r = std::from_chars(number.data(), number.data() + number.size(), v,
-                                 std::chars_format::fixed);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Too large (a nonzero whole part) saturates; too small reads as 0.
-    const bool large = whole.find_first_not_of('0') != std::string::npos;
-    v = large ? 1e300 : 0.0;
-  } else if (r.ec != std::errc()) {
-    return std::nullopt;
-  }
-  return negative ? -v : v;
+  return typed::LeadingDecimal(text, {.limit = kLeadingNumberLimit});
 }
 
 int GainPosition(double db) {
@@ -87,7 +51,7 @@ std::optional<int> GainEntryPosition(std::string_view text, int upperDb) {
       if (!isDigit(d)) return std::nullopt;
       const std::string before = t.substr(0, point);
       if (d <= '4') {
-        if (!isWholeNumber(before)) return std::nullopt;
+        if (!typed::WholeNumber(before)) return std::nullopt;
         t = before;
       } else if (d >= '6') {
         t = before + ".5";

@@ -9,8 +9,11 @@ namespace entry {
 
 // The longest leading decimal number of a text: blanks in front skipped, an
 // optional sign, then digits with at most one point. No value when that part
-// holds no digit ("+", ",", " ", "++5", "+-5"). Numbers too large to hold
-// saturate at +-1e300 (callers clamp); numbers too small read as 0.
+// holds no digit ("+", ",", " ", "++5", "+-5"). Magnitudes beyond 1e300
+// saturate at +-1e300 (callers clamp); numbers too small read as 0. This is
+// the channels' one leading-number reader (typed::LeadingDecimal) with the
+// gain and delay entries' limit.
+inline constexpr double kLeadingNumberLimit = 1e300;
 std::optional<double> LeadingNumber(std::string_view text);
 
 // What a typed entry does to its control.

@@ -8,8 +8,6 @@ namespace typed {
 
 namespace {
 
-constexpr double kDecimalLimit = 1e18;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips blanks and an optional sign; returns the index after them.
@@ -49,9 +47,10 @@ std::optional<long long> digitsFrom(std::string_view t, std::size_t i, bool nega
 
 }  // namespace
 
-std::optional<double> LeadingDecimal(std::string_view t) {
+std::optional<double> LeadingDecimal(std::string_view t, DecimalRules rules) {
   bool negative = false;
   const std::size_t start = signStart(t, &negative);
+  if (!rules.sign && start > 0 && (t[start - 1] == '+' || t[start - 1] == '-')) return std::nullopt;
   std::size_t i = start;
   while (i < t.size() && isDigit(t[i])) ++i;
   const std::size_t intDigits = i - start;
@@ -68,11 +67,11 @@ std::optional<double> LeadingDecimal(std::string_view t) {
     const bool large = std::any_of(t.begin() + static_cast<std::ptrdiff_t>(start),
                                    t.begin() + static_cast<std::ptrdiff_t>(start + intDigits),
                                    [](char c) { return c != '0'; });
-    v = large ? kDecimalLimit : 0.0;
+    v = large ? rules.limit : 0.0;
   } else if (r.ec != std::errc()) {
     return std::nullopt;
   }
-  v = std::min(v, kDecimalLimit);
+  v = std::min(v, rules.limit);
   return negative ? -v : v;
 }
 

@@ -8,11 +8,22 @@
 
 namespace typed {
 
+// How LeadingDecimal reads: magnitudes beyond `limit` read as `limit`;
+// without `sign` a sign is no digit (the text holds no number). The
+// dynamics pages read with the defaults, the gain and delay entries
+// (entry::LeadingNumber) up to 1e300, the limiter calculator unsigned up to
+// the largest double; callers clamp to their scale.
+inline constexpr double kDecimalLimit = 1e18;
+struct DecimalRules {
+  double limit = kDecimalLimit;
+  bool sign = true;
+};
+
 // The decimal number at the start of `text`: blanks, an optional sign,
 // digits, a point and digits; reading stops at the first other character
-// ("-10.5dB" reads -10.5, "4,5" reads 4, ".5" reads 0.5). Magnitudes beyond
-// 1e18 read as 1e18.
-std::optional<double> LeadingDecimal(std::string_view text);
+// ("-10.5dB" reads -10.5, "4,5" reads 4, ".5" reads 0.5, "5." reads 5).
+// Numbers too small to hold read as 0.
+std::optional<double> LeadingDecimal(std::string_view text, DecimalRules rules = {});
 
 // The whole number at the start of `text`: blanks, an optional sign, then
 // digits up to the first other character ("12.7" reads 12, "1,000" reads 1).

@@ -290,15 +290,26 @@ void LMyFFTDrawHpLp6dB::CopyToScreen(const TPaintPage& page) {
         QPainter p(&FScreen);
         p.drawImage(page.Destination.Left, page.Destination.Top, page.Bitmap);
     }
-    if (!FInPaint) update(page.Destination.Left, page.Destination.Top, page.Width(), page.Height());
+    if (!FInPaint) {
+        update(page.Destination.Left, page.Destination.Top, page.Width(), page.Height());
+        FCopyPending = true;
+    }
 }
 
 void LMyFFTDrawHpLp6dB::paintEvent(QPaintEvent*) {
-    // Recompose, then show the composed surface. Copies made during the
-    // recomposition schedule nothing further: they are part of this paint.
-    FInPaint = true;
-    Paint();
-    FInPaint = false;
+    // A page copied to the surface shows as it is, as a copy onto the
+    // control's canvas does; any other paint (first showing, a new size, a
+    // change of state not yet copied) recomposes first. Copies made during
+    // the recomposition schedule nothing further: they are part of this
+    // paint.
+    const bool copyOnly = FCopyPending && width() == FLaidOutW && height() == FLaidOutH && !FScreen.isNull() &&
+                          FScreen.size() == size();
+    FCopyPending = false;
+    if (!copyOnly) {
+        FInPaint = true;
+        Paint();
+        FInPaint = false;
+    }
     QPainter p(this);
     if (!FScreen.isNull()) p.drawImage(0, 0, FScreen);
 }
@@ -376,6 +387,7 @@ void LMyFFTDrawHpLp6dB::ClearPlot() {
 }
 
 void LMyFFTDrawHpLp6dB::ResizePaintPage() {
+    FCopyPending = false;
     ++FLayoutCount;
     LayoutPages();
     for (int i = 0; i < BlockCount; ++i) SetBlockPosition(ScreenX(FBlocks[i].x), ScreenY(FBlocks[i].y), i);
@@ -1217,7 +1229,12 @@ void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing)
         // keep the runs of equal coverage.
         QPainterPath outline;
         QPainterPath path = FillPath(curve, n, &outline);
-        QImage pen(W, H, QImage::Format_RGB32), brush(W, H, QImage::Format_RGB32);
+        // The two masks are kept between computations: a new pair of images
+        // for every change of the curve costs more than drawing into them.
+        if (FFillMasks[0].size() != QSize(W, H))
+            for (QImage& m : FFillMasks) m = QImage(W, H, QImage::Format_RGB32);
+        QImage& pen = FFillMasks[0];
+        QImage& brush = FFillMasks[1];
         pen.fill(0);
         brush.fill(0);
         {
@@ -1283,7 +1300,10 @@ void LMyFFTDrawHpLp6dB::DrawCurveFill(int /*peqType*/, const double* curve, int 
     DrawFill(FReadout.curve.data(), n, true);
 }
 
-void LMyFFTDrawHpLp6dB::SetCurveDisplay(bool on) { FReadout.visible = on; }
+void LMyFFTDrawHpLp6dB::SetCurveDisplay(bool on) {
+    FReadout.visible = on;
+    FCopyPending = false;
+}
 
 void LMyFFTDrawHpLp6dB::CuveDisplayPaint() {
     if (!FReadout.visible || FPlotPage->Empty()) return;
@@ -1300,6 +1320,7 @@ void LMyFFTDrawHpLp6dB::CuveDisplayPaint() {
 
 void LMyFFTDrawHpLp6dB::DrawTextA(int x, int y, int size, TColor colour, const QString& fontName, const QString& text) {
     FCaption = TCaption{x, y, size, colour, fontName, text};
+    FCopyPending = false;
     TCanvasState& c = FPlotPage->Canvas;
     c.Font.Name = fontName;
     c.Font.Height = -CaptionPixelSize();

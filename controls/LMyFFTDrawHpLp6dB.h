@@ -127,6 +127,7 @@ public:
     void SetBlockParameter(int index, double freqHz, double gainDb, double q, int kind) override;
     void SetBlockPosition(double sx, double sy, int index);
     QPoint GetBlockPos(int index) const;
+    bool BlockHidden(int index) const { return index < 0 || index >= BlockCount || FBlocks[index].hidden; }
     int GetPlotWidth() const;
     int GetPlotHeight() const;
     void BlockPaint();
@@ -137,7 +138,10 @@ public:
     void DrawCurveFill(int peqType, const double* curve, int n) override;
     void SetCurveDisplay(bool on) override;
     void CuveDisplayPaint();
-    void SetParameterDisplay(bool on) { FParamDisplay = on; }
+    void SetParameterDisplay(bool on) {
+        FParamDisplay = on;
+        FCopyPending = false;
+    }
     bool ParameterDisplay() const { return FParamDisplay; }
     bool CurveDisplay() const { return FReadout.visible; }
 
@@ -149,6 +153,7 @@ public:
 
     // ---- caption, indicator line, refresh ------------------------------
     void DrawTextA(int x, int y, int size, TColor colour, const QString& fontName, const QString& text);
+    const QString& CaptionText() const { return FCaption.text; }
     void TextPaint();
     void DrawLine(double x, TColor colour, bool box);
     void LinePaint();
@@ -342,6 +347,9 @@ private:
     int FLaidOutW = 0, FLaidOutH = 0;
     int FLayoutCount = 0;
     bool FInPaint = false;
+    // A page was copied to the surface since the last paint and nothing
+    // that needs a recomposition happened after it.
+    bool FCopyPending = false;
 
     bool FAutoRedraw = true;
     TColor FAxisColor = 35840;
@@ -389,6 +397,7 @@ private:
         std::vector<TFillSpan> spans;
     };
     std::array<TFillCache, 2> FFillCache;
+    std::array<QImage, 2> FFillMasks;  // pen and brush coverage, reused
     unsigned FCurveVersion = 0;
 
     bool FPan = false, FZoom = false, FBand = false;

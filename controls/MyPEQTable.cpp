@@ -23,10 +23,31 @@ static_assert(kPeqRowColorCount <= BlockColors.size());
 
 const char* const kTitleCaptions[6] = {"EQ", "Frequency", "Q", "Gain", "Type", "Bypass"};
 
+// A window style sheet draws over the palette of the controls below it, so a
+// row control that the table colours carries its palette's colours in a
+// style sheet of its own as well.
+void PinColours(QWidget* w) {
+    const QPalette& p = w->palette();
+    const auto name = [&](QPalette::ColorRole r) { return p.color(r).name(); };
+    QString sheet;
+    if (qobject_cast<QLineEdit*>(w))
+        sheet = QStringLiteral("QLineEdit { color: %1; background: %2; }").arg(name(QPalette::Text), name(QPalette::Base));
+    else if (qobject_cast<QComboBox*>(w))
+        sheet = QStringLiteral("QComboBox { color: %1; background: %2; }").arg(name(QPalette::Text), name(QPalette::Base));
+    else if (qobject_cast<QPushButton*>(w))
+        sheet = QStringLiteral("QPushButton { color: %1; background: %2; }")
+                    .arg(name(QPalette::ButtonText), name(QPalette::Button));
+    else if (qobject_cast<QLabel*>(w))
+        sheet = QStringLiteral("QLabel { color: %1; }").arg(name(QPalette::WindowText));
+    if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
+}
+
 void SetPaletteColour(QWidget* w, QPalette::ColorRole role, TColor c) {
     QPalette pal = w->palette();
+    if (pal.color(role) == ToQColor(c) && !w->styleSheet().isEmpty()) return;
     pal.setColor(role, ToQColor(c));
     w->setPalette(pal);
+    PinColours(w);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "device/Encodings.h"
+
 namespace {
 
 // Decimal digits of |v| rounded to `precision` significant digits: digit
@@ -156,10 +158,9 @@ QString FormatGeneral(double value) {
     return FloatToStrF(value, sffGeneral, 15, 0);
 }
 
-int TruncToInt(double v) {
-    if (std::isnan(v)) return 0;
-    constexpr double lim = 1.0e9;
-    if (v > lim) return static_cast<int>(lim);
-    if (v < -lim) return static_cast<int>(-lim);
-    return static_cast<int>(v);
+QString FreqText(double hz) {
+    if (hz >= 1000.0) return FormatFixed(hz * 0.001, 4, 2) + QStringLiteral("KHz");
+    return FormatFixed(hz, 4, 1) + QStringLiteral("Hz");
 }
+
+QString FreqIndexText(int freqIndex) { return FreqText(IndexToFreq(freqIndex)); }

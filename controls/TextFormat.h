@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "controls/Numbers.h"  // TruncToInt
+
 // How FloatToStrF lays a number out.
 enum TStringFloatFormat { sffGeneral, sffExponent, sffFixed, sffNumber, sffCurrency };
 
@@ -26,6 +28,7 @@ QString FormatFixed(double value, int width, int prec);
 // The general decimal text: up to 15 significant digits, no trailing zeros.
 QString FormatGeneral(double value);
 
-// Saturating conversions for pixel and store arithmetic: NaN gives 0, values
-// beyond the int range give the nearest end of a safe range.
-int TruncToInt(double v);
+// The band tables' frequency texts: "%4.2fKHz" of hz / 1000 from 1000 Hz on,
+// else "%4.1fHz"; FreqIndexText of a FreqIndex's frequency.
+QString FreqText(double hz);
+QString FreqIndexText(int freqIndex);

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "controls/TextFormat.h"
+#include "controls/Numbers.h"
 #include "device/Encodings.h"
 
 namespace {
@@ -111,10 +111,3 @@ bool TypedGainToSteps(const std::string& text, double limitDb, double stepsPerDb
     steps = TruncToInt(static_cast<float>(v * stepsPerDb));
     return true;
 }
-
-QString FreqText(double hz) {
-    if (hz >= 1000.0) return FormatFixed(hz * 0.001, 4, 2) + QStringLiteral("KHz");
-    return FormatFixed(hz, 4, 1) + QStringLiteral("Hz");
-}
-
-QString FreqIndexText(int freqIndex) { return FreqText(IndexToFreq(freqIndex)); }

@@ -4,9 +4,10 @@
 // frequency, Q or gain edit: unit suffixes removed, characters checked, the
 // number read (C locale, "." as the decimal separator, reading stops at the
 // first character that cannot continue the number), clamped and snapped to
-// the row's grid. A huge number saturates; it never overflows.
+// the row's grid. A huge number saturates; it never overflows. Plain rules
+// without Qt (dsp_controls_core); the texts the rows show are in
+// controls/TextFormat.h.
 
-#include <QString>
 #include <string>
 
 // A typed frequency (in kHz when kHz) to a FreqIndex 0..300; 0 for a value of
@@ -25,6 +26,3 @@ bool TypedQToIndex(const std::string& text, int& qIndex);
 // Gain in steps of 1/stepsPerDb dB, clamped to -limitDb..limitDb.
 bool TypedGainToSteps(const std::string& text, double limitDb, double stepsPerDb, int& steps);
 
-// The canonical texts.
-QString FreqText(double hz);        // "%4.2fKHz" of hz / 1000 from 1000 Hz on, else "%4.1fHz"
-QString FreqIndexText(int freqIndex);

@@ -111,7 +111,9 @@ bool LComm::Open(const std::string& name, int baud, int byteSize, int parity, in
 
 void LComm::Close() {
   LinkCore::Close();
-  CloseHandles();
+  // A worker left behind may still use the port: it is closed when the
+  // object is freed, after the worker has ended (DeleteLink).
+  if (!WorkerLeftBehind()) CloseHandles();
 }
 
 void LComm::CloseHandles() {

@@ -32,9 +32,9 @@ class LComm : public LinkCore {
   bool ReadMedium(std::vector<std::uint8_t>& out) override;
   void OnFrameCopied(std::span<const std::uint8_t> frame) override;
   void OnFrameAssembled(std::span<const std::uint8_t> frame) override;
+  void CloseHandles();
 
  private:
-  void CloseHandles();
   int fd_ = -1;
   sp_port* port_ = nullptr;
 };
@@ -42,7 +42,11 @@ class LComm : public LinkCore {
 class LCommProc final : public LComm {
  public:
   using LComm::LComm;
-  ~LCommProc() override { Close(); }
+  ~LCommProc() override {
+    Close();
+    JoinWorker();
+    CloseHandles();  // a port a worker left behind used is closed now
+  }
 };
 
 // The system's serial ports, sorted by name.

@@ -314,37 +314,33 @@ void LUnitControl::SetPeqBand(int ch, int band, PeqBand value, bool bypass) {
 }
 
 void LUnitControl::SetHighPass(int ch, OutputFilterSettings settings) {
-  if (!block::isChannel(ch)) return;
+  if (!block::isOutput(ch)) return;  // an input has no cut filters
   const OutputFilterSettings v = block::clamped(settings);
-  if (block::isOutput(ch)) {
-    forGroup(ch, [&](int c) {
-      OutputFilterSettings& f = OutputRecord(c)->filter;
-      f.hpFreq = v.hpFreq;
-      f.hpSlope = v.hpSlope;
-    });
-  }
+  forGroup(ch, [&](int c) {
+    OutputFilterSettings& f = OutputRecord(c)->filter;
+    f.hpFreq = v.hpFreq;
+    f.hpSlope = v.hpSlope;
+  });
   if (sending()) send(CM_MCS_HIGH_PASS(id(), static_cast<std::uint8_t>(ch), v.hpFreq, v.hpSlope), true);
   flagCurve(ch);
 }
 
 void LUnitControl::SetLowPass(int ch, OutputFilterSettings settings) {
-  if (!block::isChannel(ch)) return;
+  if (!block::isOutput(ch)) return;  // an input has no cut filters
   const OutputFilterSettings v = block::clamped(settings);
-  if (block::isOutput(ch)) {
-    forGroup(ch, [&](int c) {
-      OutputFilterSettings& f = OutputRecord(c)->filter;
-      f.lpFreq = v.lpFreq;
-      f.lpSlope = v.lpSlope;
-    });
-  }
+  forGroup(ch, [&](int c) {
+    OutputFilterSettings& f = OutputRecord(c)->filter;
+    f.lpFreq = v.lpFreq;
+    f.lpSlope = v.lpSlope;
+  });
   if (sending()) send(CM_MCS_LOW_PASS(id(), static_cast<std::uint8_t>(ch), v.lpFreq, v.lpSlope), true);
   flagCurve(ch);
 }
 
 void LUnitControl::SetFir(int ch, FirSettings fir) {
-  if (!block::isChannel(ch)) return;
+  if (!block::isOutput(ch)) return;  // an input's FIR has taps and a bypass only
   const FirSettings v = block::clamped(fir);
-  if (block::isOutput(ch)) forGroup(ch, [&](int c) { OutputRecord(c)->filter.fir = v; });
+  forGroup(ch, [&](int c) { OutputRecord(c)->filter.fir = v; });
   if (sending()) send(CM_MCS_FIR(id(), static_cast<std::uint8_t>(ch), v), false);
   flagCurve(ch);
 }

@@ -97,13 +97,11 @@ class LUnitControl {
   // Band 0..13 (inputs) or 0..5 (outputs); also sets or clears the band's bit
   // of each member's band-bypass mask. Flags ch's curve, even while updating.
   void SetPeqBand(int ch, int band, PeqBand value, bool bypass);
-  // Store only the high-pass (low-pass) index and slope, in outputs; for an
-  // input nothing is stored but the command is still sent and the curve
-  // flagged.
+  // Outputs only (an input has no cut filters and no FIR settings; the
+  // device refuses such a frame): store only the high-pass (low-pass) index
+  // and slope, or the FIR settings; send the command and flag the curve.
   void SetHighPass(int ch, OutputFilterSettings settings);
   void SetLowPass(int ch, OutputFilterSettings settings);
-  // Stores the FIR settings in outputs (nothing for an input); sends the
-  // command and flags the curve.
   void SetFir(int ch, FirSettings fir);
   // Whole record, outputs only; sends nothing.
   void SetOutputFilterSettings(int ch, OutputFilterSettings settings);

@@ -22,7 +22,10 @@ class LUsb : public LinkCore {
 class LUsbProc final : public LUsb {
  public:
   using LUsb::LUsb;
-  ~LUsbProc() override { Close(); }
+  ~LUsbProc() override {
+    Close();
+    JoinWorker();
+  }
 };
 
 class LNet : public LinkCore {
@@ -41,5 +44,8 @@ class LNet : public LinkCore {
 class LNetProc final : public LNet {
  public:
   using LNet::LNet;
-  ~LNetProc() override { Close(); }
+  ~LNetProc() override {
+    Close();
+    JoinWorker();
+  }
 };

@@ -23,6 +23,7 @@ std::size_t targetBytes(std::uint8_t code) {
     case 0x36:  // polarity
     case 0x38:  // delay
     case 0x3A:  // routing
+    case 0x3C:  // EQ bypass
     case 0x3F:  // limiter
       return 1;
     case 0x33:  // PEQ band: channel, band
@@ -74,7 +75,12 @@ LinkCore::~LinkCore() {
   // Derived links close in their destructors; this only guards against a
   // worker outliving the object.
   StopWorker();
+  JoinWorker();
   if (attached_) dispatcher_.detach(*this);
+}
+
+void LinkCore::JoinWorker() {
+  if (thread_.joinable()) thread_.join();
 }
 
 bool LinkCore::StartLink() {
@@ -123,7 +129,8 @@ void LinkCore::Close() {
 }
 
 void LinkCore::StopWorker() {
-  if (!thread_.joinable()) return;
+  if (!thread_.joinable() || WorkerLeftBehind()) return;
+  stopping_.store(true);
   stopEvent_.signal();
   bool ended;
   {
@@ -131,21 +138,57 @@ void LinkCore::StopWorker() {
     ended = endedCv_.wait_for(l, std::chrono::milliseconds(stopWaitMs_), [this] { return workerEnded_; });
   }
   if (!ended) {
-    // The event goes out under this link's generation, which is about to be
-    // detached: a newer link never sees it. Keep a trace of it.
-    std::fprintf(stderr, "link: worker did not stop within %d ms; waiting for it\n", stopWaitMs_);
+    // Reported to the window (the dispatcher delivers this code also after
+    // the link is detached); the worker is left behind, cut off from the
+    // dispatcher, and DeleteLink frees the object once it has ended.
+    std::fprintf(stderr, "link: worker did not stop within %d ms; left behind\n", stopWaitMs_);
     OnError(kLinkStopTimeout, 0);
+    std::lock_guard g(ownerLock_);
+    leftBehind_ = true;
+    open_.store(false);
+    return;
   }
-  // Never leave a running worker behind an object that is going away.
   thread_.join();
   open_.store(false);
 }
 
-void LinkCore::OnError(int code, std::uint8_t param) { dispatcher_.postLinkEvent(generation_, code, param); }
+bool LinkCore::WorkerLeftBehind() const {
+  std::lock_guard g(ownerLock_);
+  return leftBehind_ && thread_.joinable();
+}
+
+void DeleteLink(LinkCore* link) {
+  if (!link) return;
+  link->Close();
+  if (!link->WorkerLeftBehind()) {
+    delete link;
+    return;
+  }
+  std::thread([link] {
+    link->JoinWorker();
+    delete link;
+  }).detach();
+}
+
+void LinkCore::OnError(int code, std::uint8_t param) {
+  std::lock_guard g(ownerLock_);
+  if (!leftBehind_) dispatcher_.postLinkEvent(generation_, code, param);
+}
+
+bool LinkCore::TrafficWanted() const {
+  std::lock_guard g(ownerLock_);
+  return !leftBehind_ && dispatcher_.trafficWanted();
+}
 
 void LinkCore::PostTraffic(std::string line) {
-  if (!dispatcher_.trafficWanted()) return;
+  std::lock_guard g(ownerLock_);
+  if (leftBehind_ || !dispatcher_.trafficWanted()) return;
   dispatcher_.postTraffic(generation_, kind_, std::move(line));
+}
+
+void LinkCore::RunOnMain(std::function<void()> fn) {
+  std::lock_guard g(ownerLock_);
+  if (!leftBehind_) dispatcher_.runOnMain(generation_, std::move(fn));
 }
 
 ByteSeq LinkCore::ReplacementKey(std::span<const std::uint8_t> f) {
@@ -252,10 +295,12 @@ std::vector<ByteSeq> LinkCore::QueuedFrames() const {
 }
 
 void LinkCore::WriteTx(bool resend) {
+  // Once Close has asked the worker to stop, nothing more is written: the
+  // medium may be going away.
   if (resend) {
     {
       std::lock_guard q(queueLock_);
-      if (txBuffer_.empty() || txBuffer_[0] == 0) return;
+      if (txBuffer_.empty() || txBuffer_[0] == 0 || stopping_.load()) return;
       txWrite_.assign(txBuffer_.begin(), txBuffer_.end());  // reuses its capacity
     }
     WriteMedium(txWrite_);
@@ -264,7 +309,7 @@ void LinkCore::WriteTx(bool resend) {
   for (;;) {
     {
       std::lock_guard q(queueLock_);
-      if (txUnwritten_.empty()) return;
+      if (txUnwritten_.empty() || stopping_.load()) return;
       txWrite_.assign(txUnwritten_.front().begin(), txUnwritten_.front().end());
       txUnwritten_.pop_front();
     }
@@ -303,7 +348,11 @@ bool LinkCore::OnFrame() {
     elapsed = ms < 0 ? 0 : (ms > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms));
   }
   OnFrameAssembled(rxFrame_);
-  dispatcher_.deliverFrame(generation_, rxFrame_, elapsed);
+  {
+    std::lock_guard g(ownerLock_);
+    if (leftBehind_) return false;
+    dispatcher_.deliverFrame(generation_, rxFrame_, elapsed);
+  }
   // Wait until the main thread has handled it, or until the link closes.
   const int r = links::waitAny({links::Waitable::event(stopEvent_), links::Waitable::event(handledEvent_)}, -1);
   if (r != 1) return false;

@@ -108,6 +108,11 @@ class LinkDispatcher {
   virtual bool trafficWanted() const = 0;
 };
 
+class LinkCore;
+// Main thread: closes the link and frees it, at once, or once a worker left
+// behind by Close has ended (never waiting for it here). Null does nothing.
+void DeleteLink(LinkCore* link);
+
 class LinkCore {
  public:
   LinkCore(LinkKind kind, LinkDispatcher& dispatcher);
@@ -120,8 +125,15 @@ class LinkCore {
   bool IsOpen() const { return open_.load(); }
 
   // Main thread. Closing stops the keep-alive timer, empties the queue, stops
-  // the worker (waits for it) and detaches the link from the dispatcher.
+  // the worker (waits for it, at most the worker stop time of Timings) and
+  // detaches the link from the dispatcher. A worker that does not end in
+  // time (a write that blocks) is reported with LinkError 5 and left
+  // behind: from then on it reaches neither the dispatcher nor the medium,
+  // and the object must be freed with DeleteLink, which waits for the
+  // worker on a thread of its own.
   virtual void Close();
+  // After Close: the worker did not end in time and has not been joined.
+  bool WorkerLeftBehind() const;
 
   // Main thread: queue or write a framed command. append = false posts it for
   // replacement (ReplacementKey).
@@ -147,8 +159,9 @@ class LinkCore {
 
   // Any thread: a traffic line of this link (dropped unless wanted).
   void PostTraffic(std::string line);
-  bool TrafficWanted() const { return dispatcher_.trafficWanted(); }
-  LinkDispatcher& Dispatcher() { return dispatcher_; }
+  bool TrafficWanted() const;
+  // Any thread: runs fn on the main thread while the link is attached.
+  void RunOnMain(std::function<void()> fn);
 
   // Inspection (tests).
   bool Busy() const;
@@ -168,6 +181,10 @@ class LinkCore {
   // start. Derived Open functions prepare their medium first.
   bool StartLink();
   void StopWorker();
+  // Waits for a worker that Close left behind. The most derived destructor
+  // calls it after Close, while the object is whole: a link freed without
+  // DeleteLink then waits here rather than freeing what its worker uses.
+  void JoinWorker();
 
   // Worker thread, holding lock_: write one frame to the medium.
   virtual void WriteMedium(std::span<const std::uint8_t> bytes) = 0;
@@ -195,6 +212,7 @@ class LinkCore {
   void OnError(int code, std::uint8_t param);
 
  private:
+  friend void DeleteLink(LinkCore* link);
   struct Waiting {
     ByteSeq frame;
     bool replaceable = false;
@@ -227,6 +245,11 @@ class LinkCore {
   std::condition_variable endedCv_;
   bool workerEnded_ = true;
   bool closed_ = false;  // main thread; a link object is opened once
+  std::atomic<bool> stopping_{false};  // Close has asked the worker to stop: it writes nothing more
+  // Guards every call of the worker into the dispatcher against Close
+  // leaving the worker behind (leftBehind_), after which the dispatcher may go.
+  mutable std::mutex ownerLock_;
+  bool leftBehind_ = false;
 
   // Guarded by queueLock_.
   ByteSeq txBuffer_;                // the frame last copied for writing (resends)

@@ -63,7 +63,10 @@ std::size_t LinkDispatcherBase::drain() {
       inbox_.pop_front();
     }
     ++taken;
-    if (!isAttached(it.generation)) continue;  // a closed link: dropped
+    // Items of a closed link are dropped, except the news that its worker
+    // did not stop in time, which only comes once the link is closed.
+    const bool stopTimeout = it.kind == Kind::Event && it.code == kLinkStopTimeout;
+    if (!isAttached(it.generation) && !stopTimeout) continue;
     switch (it.kind) {
       case Kind::Frame:
         if (onCmdReceived) onCmdReceived(it.frame, it.elapsed);

@@ -37,7 +37,9 @@ class LinkDispatcherBase : public LinkDispatcher {
   void setTrafficWanted(bool wanted) { trafficWanted_.store(wanted); }
 
   // Main thread: run everything posted so far, in order. Items of links that
-  // are no longer attached are dropped. Returns the number of items taken.
+  // are no longer attached are dropped, but for LinkError 5 (the worker did
+  // not stop in time), posted as the link closes. Returns the number of
+  // items taken.
   std::size_t drain();
   // Main thread: the keep-alive timer of this generation fired.
   void keepAliveFired(std::uint64_t generation);

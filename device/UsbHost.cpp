@@ -31,7 +31,6 @@ void UsbHost::Enumerate() {
       std::lock_guard g(deviceLock_);
       device_ = std::move(dev);
     }
-    readErrorShown_ = false;
     if (onStatus) onStatus("Detect HID");
     return;
   }
@@ -62,8 +61,9 @@ void UsbHost::hidInputReport(HidDevice& device, std::uint8_t reportId, std::span
 }
 
 void UsbHost::hidReadError(HidDevice& device, const std::string& message) {
-  if (!IsClaimed(device) || readErrorShown_) return;
-  readErrorShown_ = true;
+  // Every failed read of the claimed device is reported; the connection goes
+  // on.
+  if (!IsClaimed(device)) return;
   if (onReadError) onReadError("READ ERROR: " + message);
 }
 

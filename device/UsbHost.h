@@ -2,7 +2,7 @@
 // The main window's half of the USB link: claims the device (vendor 0x0168,
 // product 0x0821) through an HidBackend, writes output reports for the link's
 // worker, hands the frame bytes of each input report to the link, and reports
-// read errors (once per claimed device) and the device's removal.
+// every read error and the device's removal.
 
 #include <functional>
 #include <memory>
@@ -48,5 +48,4 @@ class UsbHost : public HidListener, public LinkWriter {
   mutable std::mutex deviceLock_;  // guards device_ against the worker's writes
   std::shared_ptr<HidDevice> device_;
   LinkCore* link_ = nullptr;
-  bool readErrorShown_ = false;
 };

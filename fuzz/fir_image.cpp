@@ -1,5 +1,6 @@
 // The FIR image decoder, with both the preset file's range check and the
 // unit file's.
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -17,7 +18,17 @@ DSP_FUZZ_TARGET(fir_image) {
     for (int ch = 0; ch < fir::kChannels; ++ch) {
       const FirChannel& c = (*coeffs)[static_cast<std::size_t>(ch)];
       for (float f : c) DSP_FUZZ_CHECK(std::isfinite(f) && f <= limit);
-      if (loads[static_cast<std::size_t>(ch)] != FirChannelLoad::Loaded) DSP_FUZZ_CHECK(c == fir::unitImpulse());
+      if (loads[static_cast<std::size_t>(ch)] != FirChannelLoad::Loaded) {
+        DSP_FUZZ_CHECK(c == fir::unitImpulse());
+        continue;
+      }
+      // A loaded channel holds the input's words bit for bit, an all-ones
+      // word as 0.0.
+      const auto words = fir::channelWords(*image, ch);
+      for (std::size_t i = 0; i < c.size(); ++i) {
+        const std::uint32_t w = fir::readWord(words.data() + i * fir::kWordBytes);
+        DSP_FUZZ_CHECK(std::bit_cast<std::uint32_t>(c[i]) == (w == fir::kFillWord ? 0u : w));
+      }
     }
     // Encoded with every tap and decoded again, the coefficients stay.
     FirTapCounts all;

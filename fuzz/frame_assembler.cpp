@@ -1,9 +1,11 @@
 // The link's frame assembler on received bytes in batches: each batch is one
 // size byte and that many bytes, fed on with the partial frame kept between
 // batches. Every delivered frame must be complete and taken whole from the
-// input.
+// input. The same bytes, made into a run of valid replies, must come out
+// whole and in order.
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "device/LCmd.h"
 #include "device/LinkCore.h"
@@ -35,5 +37,38 @@ DSP_FUZZ_TARGET(frame_assembler) {
     }
     i += len;
   }
+
+  // The same bytes as a run of valid replies (code, payload length, payload,
+  // any check byte), cut into the batches the input's bytes give: every
+  // reply is delivered whole and in order, nothing else.
+  std::vector<ByteSeq> sent;
+  ByteSeq stream;
+  for (std::size_t k = 0; k + 2 < size;) {
+    const std::uint8_t code = data[k++];
+    const std::size_t want = data[k++];
+    const std::size_t plen = std::min({want, frame::kMaxPayload, size - k});
+    ByteSeq f{frame::kDle, frame::kStx, 1, frame::kPcAddress, static_cast<std::uint8_t>(plen + 1), code};
+    f.insert(f.end(), data + k, data + k + plen);
+    k += plen;
+    f.push_back(frame::kDle);
+    f.push_back(frame::kEtx);
+    f.push_back(k < size ? data[k++] : 0);  // the check byte is not examined
+    stream.insert(stream.end(), f.begin(), f.end());
+    sent.push_back(std::move(f));
+  }
+  std::vector<ByteSeq> got;
+  const links::FrameSink collect = [&got](const ByteSeq& f) {
+    got.push_back(f);
+    return true;
+  };
+  partial.clear();
+  std::size_t at = 0;
+  for (std::size_t cut = 0; at < stream.size(); ++cut) {
+    const std::size_t n = std::min<std::size_t>(size > 0 ? 1 + data[cut % size] : 1, stream.size() - at);
+    for (std::size_t j = 0; j < n; ++j) DSP_FUZZ_CHECK(links::assembleByte(partial, stream[at + j], collect));
+    at += n;
+  }
+  DSP_FUZZ_CHECK(got == sent);
+  DSP_FUZZ_CHECK(partial.empty());
   return 0;
 }

@@ -46,10 +46,30 @@ void loadAndResave(std::span<const std::uint8_t> body) {
   DSP_FUZZ_CHECK(presetfile::build(again.Block(), *coeffs2) == saved);
 }
 
+// Loads `body` into a model that holds the known values of a saved file; a
+// body the model refuses leaves the model and the coefficients as they were
+// and sends nothing.
+void refusedLeavesTheModel(std::span<const std::uint8_t> body) {
+  LUnitControl m;
+  m.SetGain(3, 123);
+  m.SetChannelName(0, std::vector<std::uint8_t>{'k', 'e', 'p', 't'});
+  CountingHost host;
+  m.SetHost(&host);
+  auto coeffs = std::make_unique<FirCoeffSet>(fir::unitImpulses());
+  (*coeffs)[5][7] = 0.25f;
+  const ParameterBlock before = m.Block();
+  const auto coeffsBefore = std::make_unique<FirCoeffSet>(*coeffs);
+  if (m.LoadPresetAndSend(body, *coeffs).ok) return;
+  DSP_FUZZ_CHECK(std::memcmp(&before, &m.Block(), sizeof before) == 0);
+  DSP_FUZZ_CHECK(*coeffs == *coeffsBefore);
+  DSP_FUZZ_CHECK(host.sent == 0);
+}
+
 }  // namespace
 
 DSP_FUZZ_TARGET(prs_reader) {
   const std::span<const std::uint8_t> in(data, size);
+  refusedLeavesTheModel(in);
   // The input as a whole file.
   if (presetfile::check(in) == presetfile::Error::None) loadAndResave(in.subspan(presetfile::kTagSize));
   // The input laid over the body of a valid file, so that short inputs reach

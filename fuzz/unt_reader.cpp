@@ -1,4 +1,5 @@
-// The ".unt" reader and the download steps built from what it read.
+// The ".unt" reader and the download steps built from what it read. Whole
+// files are 1,326,997 bytes: run it with -max_len=1326997 or more.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -14,9 +15,17 @@ namespace {
 void readAndUse(std::span<const std::uint8_t> file) {
   auto unit = std::make_unique<unitfile::UnitImage>();
   if (unitfile::read(file, *unit) != unitfile::Error::None) return;
-  // Written again, the file reads back to the same unit.
+  // Written again, the file is the one read apart from each record's line
+  // end (always CR LF), and reads back to the same unit.
   const std::vector<std::uint8_t> written = unitfile::write(*unit);
   DSP_FUZZ_CHECK(written.size() == unitfile::kSize);
+  DSP_FUZZ_CHECK(std::equal(written.begin(), written.begin() + unitfile::kRecordsOffset, file.begin()));
+  for (std::size_t s = 0; s < unitfile::kSlots; ++s) {
+    const std::size_t at = unitfile::kRecordsOffset + s * unitfile::kRecordSize;
+    const std::size_t end = at + unitfile::kLineEndInRecord;
+    DSP_FUZZ_CHECK(std::equal(written.begin() + at, written.begin() + end, file.begin() + at));
+    DSP_FUZZ_CHECK(written[end] == 0x0D && written[end + 1] == 0x0A);
+  }
   auto back = std::make_unique<unitfile::UnitImage>();
   DSP_FUZZ_CHECK(unitfile::read(written, *back) == unitfile::Error::None);
   DSP_FUZZ_CHECK(unitfile::write(*back) == written);

@@ -1,12 +1,11 @@
 #include "mainwindow/FChannelName.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
+#include "mainwindow/NameEdit.h"
 #include "mainwindow/core/Names.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Controls.h"
@@ -16,35 +15,13 @@ TfmChannelName::TfmChannelName(QWidget* parent)
                                Qt::WindowCloseButtonHint) {
   setObjectName("fmChannelName");
   setWindowTitle("Channel Name");
-  lbChannelName = new QLabel("Channel Name", this);
-  lbChannelName->setObjectName("lbChannelName");
-  lbChannel = new QLabel("InA :", this);
-  lbChannel->setObjectName("lbChannel");
-  edName = new QLineEdit(this);
-  edName->setObjectName("edName");
-  edName->setMaxLength(static_cast<int>(names::kChannelNameSize));
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  bnCancel = new QPushButton("Cancel", this);
-  bnCancel->setObjectName("bnCancel");
-  // Enter in the edit clicks OK through the edit alone.
-  btnOK->setAutoDefault(false);
-  bnCancel->setAutoDefault(false);
-
-  auto* field = new QHBoxLayout;
-  field->addWidget(lbChannel);
-  field->addWidget(edName, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(bnCancel);
-  auto* box = new QVBoxLayout(this);
-  box->addWidget(lbChannelName);
-  box->addLayout(field);
-  box->addLayout(buttons);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-  connect(edName, &QLineEdit::returnPressed, btnOK, &QPushButton::click);
+  const nameedit::Body body = nameedit::Build(this, "lbChannelName", "Channel Name", "lbChannel", "InA :",
+                                              static_cast<int>(names::kChannelNameSize));
+  lbChannelName = body.caption;
+  lbChannel = body.field;
+  edName = body.edit;
+  btnOK = body.ok;
+  bnCancel = body.cancel;
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(bnCancel, &QPushButton::clicked, this, [this] { bnCancelClick(); });
 }
@@ -55,10 +32,7 @@ void TfmChannelName::SetChannel(int ch) {
 }
 
 void TfmChannelName::SetName(const QByteArray& name) {
-  QString text = platform::fromAnsi(name);
-  qsizetype end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
-  edName->setText(text.left(end));
+  edName->setText(nameedit::EditText(name));
 }
 
 void TfmChannelName::FormShow() {

@@ -1,12 +1,10 @@
 #include "mainwindow/FExit.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
 
 #include "device/Commands.h"
+#include "mainwindow/DialogShell.h"
 #include "mainwindow/FormShow.h"
 
 TfmExit::TfmExit(QWidget* parent)
@@ -16,7 +14,6 @@ TfmExit::TfmExit(QWidget* parent)
   setWindowTitle("Information");
   imIcon = new QLabel(this);
   imIcon->setObjectName("imIcon");
-  imIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
   lbExit = new QLabel("Are you sure to quit ?", this);
   lbExit->setObjectName("lbExit");
   btnOK = new QPushButton("OK", this);
@@ -25,17 +22,7 @@ TfmExit::TfmExit(QWidget* parent)
   btnCancel = new QPushButton("Cancel", this);
   btnCancel->setObjectName("btnCancel");
 
-  auto* row = new QHBoxLayout;
-  row->addWidget(imIcon);
-  row->addWidget(lbExit, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  auto* box = new QVBoxLayout(this);
-  box->addLayout(row);
-  box->addLayout(buttons);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  LayOutQuestion(this, imIcon, lbExit, btnOK, btnCancel);
 
   connect(btnOK, &QPushButton::clicked, this, &TfmExit::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &TfmExit::btnExitClick);

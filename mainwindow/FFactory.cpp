@@ -1,10 +1,9 @@
 #include "mainwindow/FFactory.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
+
+#include "mainwindow/DialogShell.h"
 
 TfmFactory::TfmFactory(QWidget* parent)
     : ShownCentred(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -12,24 +11,13 @@ TfmFactory::TfmFactory(QWidget* parent)
   setObjectName("fmFactory");
   setWindowTitle("Information");
   auto* icon = new QLabel(this);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
   lbMessage = new QLabel("Are you Sure to Return Factory Default?", this);
   lbMessage->setObjectName("lbMessage");
   btnOK = new QPushButton("OK", this);
   btnOK->setObjectName("btnOK");
   bnCancel = new QPushButton("Cancel", this);
   bnCancel->setObjectName("bnCancel");
-  auto* row = new QHBoxLayout;
-  row->addWidget(icon);
-  row->addWidget(lbMessage, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(bnCancel);
-  auto* box = new QVBoxLayout(this);
-  box->addLayout(row);
-  box->addLayout(buttons);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  LayOutQuestion(this, icon, lbMessage, btnOK, bnCancel);
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(bnCancel, &QPushButton::clicked, this, [this] { bnCancelClick(); });
 }

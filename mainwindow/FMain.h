@@ -20,6 +20,7 @@
 #include "device/ModelHost.h"
 #include "device/Records.h"
 #include "platform/Controls.h"
+#include "response/PendingEdit.h"
 
 class LUnitControl;
 class Plot;
@@ -185,6 +186,63 @@ class TfmMain : public QMainWindow, public ModelHost {
   void ClearEqBandSelection();
   void SelectFirstEqBands();
   void ResetChannelEq(int channel);
+  // -- PEQ editing, plot editing, views (response/qt/FMainPeq*.cpp, FMainPlotMouse.cpp,
+  // FMainOverlays.cpp, FMainEqButtons.cpp); wired by WireResponseEditing (FMainPeqWire.cpp).
+  void WireResponseEditing();
+  // The model's curve-changed call under its given name.
+  void FlagCurveChanged(int channel) { flagCurveChanged(channel); }
+  // Views: EQ+FIR / FIR / EQ (by HelpContext), magnitude, phase.
+  void rbShowEqFirInAClick(QObject* sender);
+  void rbShowGainInAClick(QObject* sender);
+  void rbShowPhaseInAClick(QObject* sender);
+  // Overlay toggles of the channel plots and of the two Gain plots.
+  void vrbShowBInAClick(QObject* sender);
+  void vrbShowAGainClick(QObject* sender);
+  // Band selection and the band table, buttons and sliders.
+  void ShowEqParams(int channel, bool enable, double freqHz, double gainDb, double q);
+  void FocusEqParamEdit(int channel);
+  void rzbEq1InAClick(QObject* sender);
+  void peqPeqInAChange(QObject* sender);
+  void peqPeqInAEditMouseDown(QObject* sender);
+  void peqPeqInAPeqTypeMouseWheel(QObject* sender, bool& handled);
+  void isEqFreqInAChange(QObject* sender);
+  void isEqBwInAChange(QObject* sender);
+  void isEqGainInAChange(QObject* sender);
+  void tmEqCurveTimer();
+  // Before the selection of `channel` changes: its focused value edit is
+  // committed and a waiting slider edit applied to the band it was made for.
+  void CommitEqEdits(int channel);
+  // Typed Q and gain, stepping keys (Windows key codes).
+  void cvdEqBwInAExit(QObject* sender);
+  void cvdEqBwInAKeyDown(QObject* sender, int key);
+  void cvdEqGainInAExit(QObject* sender);
+  void cvdEqGainInAKeyDown(QObject* sender, int key);
+  void cvdEqParamInAKeyDown(QObject* sender, int key);
+  // The ten plots' mouse handlers and the drag's curve timer.
+  void fftDrawInAMouseDown(QObject* sender, Qt::MouseButton button, int x, int y);
+  void fftDrawInAMouseMove(QObject* sender, Qt::MouseButtons buttons, int x, int y);
+  void fftDrawInAMouseUp(QObject* sender, Qt::MouseButton button, int x, int y);
+  void tmMouseEqCurveTimer();
+  // Ends a drag (release, a move without the left button, a lost grab).
+  void EndPlotDrag();
+  // EQ reset, EQ bypass and legend buttons; the bypass caption of a channel
+  // plot from the model's EQ-bypass mask.
+  void vrbEqResetInAClick(QObject* sender);
+  void vrbEqBypassInAClick(QObject* sender);
+  void vrbEqShowAllInAClick(QObject* sender);
+  void DrawEqBypassCaption(int channel);
+  // One record per curve timer: tmEqCurve (PEQ sliders), tmMouseEqCurve
+  // (band drag); the cuts' tmHpLpCurve keeps its own.
+  PendingEdit FPendingEdit;
+  PendingEdit FPendingDrag;
+  // The last pointer position a plot's move handler acted on (all plots),
+  // and the channel whose plot holds the drag.
+  int FLastMouseX = -1, FLastMouseY = -1;
+  int FDragChannel = -1;
+  // The PEQ controls found once when the handlers are wired (owned by the
+  // window as its child).
+  class PeqControlTable* FPeqControls = nullptr;
+  WindowAlive FPeqAlive;
   // Output mode panels (FMainOutMode.cpp).
   void ShowOutModePanels(int ch);
   // FIR tap budget (FMainFirBudget.cpp): false when the demand is granted

@@ -2,6 +2,8 @@
 #include "mainwindow/FMain.h"
 #include "mainwindow/FMainForm.h"
 
+#include <QScrollArea>
+
 using namespace mainform;
 
 namespace {
@@ -113,20 +115,46 @@ void TfmMain::BuildChannelUpper(int ch, QWidget* upper) {
 }
 
 // The PEQ block of a channel page: band table with its band buttons, then the
-// three band sliders with their edits.
+// three band sliders with their edits. An input's table (560 x 400, 14 rows
+// of 26 pixels) scrolls in a box of its own; an output's sits in a panel.
+// Either table lies with its frame and top margin outside the visible area.
 void TfmMain::BuildPeqBlock(int ch, QWidget* lower, int x, int tableH) {
   const QString s = sfx(ch);
-  const int bands = ch < 2 ? 14 : 6;
+  const bool in = ch < 2;
+  const int bands = in ? 14 : 6;
   auto* title = label(lower, "lbEq" + s, ch, QString(), QRect(x, 4, 470, 18));
   smallFont(title, 10);
-  QWidget* table = peqTable(lower, "peqPeq" + s, ch, QRect(x, 22, 470, tableH), bands);
+  QWidget* holder;
+  QRect place;
+  int boxW;
+  if (in) {
+    boxW = 565;
+    auto* box = named(new QScrollArea(lower), "scbPeq" + s, ch);
+    box->setGeometry(x, 22, boxW, tableH);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    holder = new QWidget;
+    holder->resize(555, 380);
+    box->setWidget(holder);
+    place = QRect(-5, -20, 560, 400);
+  } else {
+    boxW = 472;
+    holder = panel(lower, "pnPeq" + s, ch, QRect(x, 22, 440, tableH));
+    // The six rows take the height the page leaves them: the last row's
+    // edit (about 22 pixels) ends inside the panel.
+    const int rowH = (tableH - 10 - 22) / (bands - 1);
+    place = QRect(-11, -12, 452, bands * rowH + 31);
+  }
+  QWidget* table = peqTable(holder, "peqPeq" + s, ch, place, bands);
   for (int b = 0; b < bands; ++b) {
     auto* btn = bmp(table, QStringLiteral("rzbEq%1").arg(b + 1) + s, b, QString::number(b + 1),
                     bandButtonPlace(table, b), ch + 1, true);
     btn->setProperty("role", "band");
   }
-  const int sx = x + 478;
-  label(lower, "lbEqParam" + s, ch, "PEQ Parameter", QRect(sx, 4, 186, 18), Qt::AlignCenter);
+  const int sx = x + boxW + 6;
+  const int pitch = in ? 56 : 63;
+  label(lower, "lbEqParam" + s, ch, "PEQ Parameter", QRect(sx, 4, 3 * pitch - 3, 18), Qt::AlignCenter);
   const struct {
     const char* key;
     const char* cap;
@@ -136,13 +164,14 @@ void TfmMain::BuildPeqBlock(int ch, QWidget* lower, int x, int tableH) {
               {"Bw", "Q", 0, 100, 0, 5, "0.4"},
               {"Gain", "Gain", 0, 240, 120, 3, "+0.0dB"}};
   for (int i = 0; i < 3; ++i) {
-    const int cx = sx + i * 63;
-    label(lower, QStringLiteral("lbEq") + cols[i].key + s, ch, cols[i].cap, QRect(cx, 24, 60, 18),
+    const int cx = sx + i * pitch;
+    label(lower, QStringLiteral("lbEq") + cols[i].key + s, ch, cols[i].cap, QRect(cx, 24, pitch - 3, 18),
           Qt::AlignCenter);
     vslider(lower, QStringLiteral("isEq") + cols[i].key + s, ch, cols[i].min, cols[i].max,
-            cols[i].pos, cols[i].page, QRect(cx + 16, 44, 28, 200));
-    edit(lower, QStringLiteral("cvdEq") + cols[i].key + s, ch, cols[i].text,
-         QRect(cx, 250, 60, 24));
+            cols[i].pos, cols[i].page, QRect(cx + (pitch - 31) / 2, 44, 28, 200));
+    auto* e = edit(lower, QStringLiteral("cvdEq") + cols[i].key + s, ch, cols[i].text,
+                   QRect(cx, 250, pitch - 3, 24));
+    if (in) smallFont(e, 11);
   }
   auto* param = edit(lower, "cvdEqParam" + s, ch, QString(), QRect(sx, 274, 0, 10), true);
   param->setFrame(false);
@@ -192,7 +221,7 @@ void TfmMain::BuildInputPage(int ch, QWidget* upper, QWidget* lower) {
 
   gainGroup(lower, ch);
 
-  BuildPeqBlock(ch, lower, 140, 258);
+  BuildPeqBlock(ch, lower, 140, 230);
 
   QGroupBox* fir = group(lower, "rzgFir" + s, ch, QRect(878, 4, 190, 146));
   label(fir, "lbShowFirName" + s, ch, "Name", QRect(8, 6, 50, 20));

@@ -1,6 +1,7 @@
 // The display controls of the controls library on the main window's form.
 #include "mainwindow/FMainForm.h"
 
+#include <QPalette>
 #include <algorithm>
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
@@ -8,6 +9,13 @@
 #include "controls/MyPEQType8.h"
 
 namespace mainform {
+
+namespace {
+// System colours of the form's values: the desktop (clBackground) and the
+// active window border (clActiveBorder).
+constexpr TColor kDesktop = 0x000000;
+constexpr TColor kActiveBorder = 0xB4B4B4;
+}  // namespace
 
 QWidget* meter(QWidget* parent, const QString& name, int tag, const QRect& g, int segments) {
   auto* m = named(new LProgressBar(parent), name, tag);
@@ -35,8 +43,10 @@ QWidget* meter(QWidget* parent, const QString& name, int tag, const QRect& g, in
 QWidget* fftPlot(QWidget* parent, const QString& name, int tag, const QRect& g) {
   auto* p = named(new LMyFFTDrawHpLp6dB(parent), name, tag);
   p->setGeometry(g);
+  // The plot paints every pixel of its surface: what lies below it is not
+  // painted for it.
+  p->setAttribute(Qt::WA_OpaquePaintEvent);
   // The settings the window gives its ten response plots.
-  const bool gain = name.startsWith(QLatin1String("fftDrawGain"));
   // Drawn once, with all of its settings.
   p->SetAutoRedraw(false);
   p->SetAxisColor(35840);
@@ -45,7 +55,7 @@ QWidget* fftPlot(QWidget* parent, const QString& name, int tag, const QRect& g) 
   p->SetYLabelScale(1.0);
   p->SetYMax(18.0);
   p->SetYMin(-18.0);
-  p->SetXMax(gain ? 3840.0 : 4096.0);
+  p->SetXMax(4096.0);
   p->SetXMin(966.0);
   p->SetYLabelPrecision(5);
   p->SetVertTickLength(0);
@@ -60,8 +70,20 @@ QWidget* fftPlot(QWidget* parent, const QString& name, int tag, const QRect& g) 
   p->SetYTitle(name == QLatin1String("fftDrawInA") ? QStringLiteral("\u00b0") : QStringLiteral("dB"));
   p->SetYLabel(QStringLiteral("dB"));
   p->SetPlotTitle(QStringLiteral("Frequency Response"));
+  TFont lime;
+  lime.Name = QStringLiteral("Tahoma");
+  lime.Height = -11;
+  lime.Color = 65280;
+  p->SetPlotTitleFont(lime);
+  p->SetAxisTitleFont(lime);
+  p->SetMouseCoordFont(lime);
+  TFont labels = lime;
+  labels.Color = kActiveBorder;
+  p->SetAxisLabelFont(labels);
+  // Every plot, the Gain plots too, labels its axis on the 48 kHz grid of
+  // its curves, over the whole grid.
   p->FFTNuimber = n4096;
-  if (gain) p->SampleRate = n96000;
+  p->SampleRate = n48000;
   p->SetAutoRedraw(true);
   return p;
 }
@@ -71,6 +93,19 @@ QWidget* peqTable(QWidget* parent, const QString& name, int tag, const QRect& g,
   t->setGeometry(g);
   t->SetUpdownVisable(false);
   t->SetChannelNumber(bands);
+  // The rows write in the table's font colour, black.
+  for (int r = 0; r < bands; ++r) {
+    for (QWidget* w : std::initializer_list<QWidget*>{t->TypeCombo(r), t->BypassButton(r)}) {
+      QPalette pal = w->palette();
+      pal.setColor(QPalette::Text, Qt::black);
+      pal.setColor(QPalette::ButtonText, Qt::black);
+      w->setPalette(pal);
+    }
+    t->SetColor(r, 0);
+  }
+  t->SetLabelColor(kDesktop);
+  t->SetEditBackColor(14474460);
+  t->SetBypassBackColor(12632256);
   t->RePaint();
   return t;
 }
@@ -80,9 +115,10 @@ QRect bandButtonPlace(QWidget* table, int row) {
   if (!t || !t->RowLabel(row)) return QRect(11, 2 + row * 18, 25, 18);
   const int bands = std::max(1, t->GetChannelNumber());
   const int pitch = (t->height() - t->GetTopBottomSpace() - 16) / bands;
-  const int h = std::clamp(pitch, 12, 20);
-  const QRect l = t->RowLabel(row)->geometry();
-  return QRect(11, l.y() + (l.height() - h) / 2, 25, h);
+  // Over the row's number: one pixel above its top, 20 high where the rows
+  // leave room.
+  const int h = std::clamp(pitch - 2, 12, 20);
+  return QRect(11, t->RowLabel(row)->y() - 1, 25, h);
 }
 
 }  // namespace mainform

@@ -26,9 +26,6 @@
 
 namespace showmodel {
 
-// The system's button-face colour, in which the EQ-bypass text is drawn.
-constexpr TColor kButtonFace = 0xF0F0F0;
-
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
 // A frequency read-out of a FreqIndex, from the frequency in single
@@ -119,11 +116,7 @@ void showStrip(TfmMain& w, const LUnitControl& m, int ch) {
   setDown(w, "rzbMute" + s, muted);
   setDown(w, "rzbMuteBackup" + s, muted);
   w.flagCurveChanged(ch);
-  if (auto* plot = w.Find<LMyFFTDrawHpLp6dB>("fftDraw" + s)) {
-    const bool bypassed = (m.EqBypassMask(ch) >> block::ownBit(ch)) & 1;
-    plot->DrawTextA(plot->width() / 3, plot->height() / 4, 60, kButtonFace, "Times New Roman",
-                    bypassed ? QStringLiteral("BYPASS") : QString());
-  }
+  w.DrawEqBypassCaption(ch);
 }
 
 void showInput(TfmMain& w, const LUnitControl& m, int ch) {

@@ -1,15 +1,14 @@
 #include "mainwindow/FStoreName.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "mainwindow/FRecallPreset.h"
 #include "mainwindow/FStorePreset.h"
 #include "mainwindow/FormShow.h"
+#include "mainwindow/NameEdit.h"
 #include "platform/AnsiCodec.h"
 
 namespace {
@@ -23,37 +22,14 @@ TfmStoreName::TfmStoreName(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setObjectName("fmStoreName");
   setWindowTitle("Name");
-  lblPresetName = new QLabel("Name", this);
-  lblPresetName->setObjectName("lblPresetName");
-  lTitle = new QLabel("U01 : ", this);
-  lTitle->setObjectName("lTitle");
-  edName = new QLineEdit(this);
-  edName->setObjectName("edName");
-  edName->setMaxLength(PresetRows::kNameWidth);
+  const nameedit::Body body =
+      nameedit::Build(this, "lblPresetName", "Name", "lTitle", "U01 : ", PresetRows::kNameWidth);
+  lblPresetName = body.caption;
+  lTitle = body.field;
+  edName = body.edit;
+  btnOK = body.ok;
+  bnCancel = body.cancel;
   edName->setAttribute(Qt::WA_InputMethodEnabled, false);
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  bnCancel = new QPushButton("Cancel", this);
-  bnCancel->setObjectName("bnCancel");
-  // Enter in the edit clicks OK through the edit alone, not through a
-  // default button.
-  btnOK->setAutoDefault(false);
-  bnCancel->setAutoDefault(false);
-
-  auto* field = new QHBoxLayout;
-  field->addWidget(lTitle);
-  field->addWidget(edName, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(bnCancel);
-  auto* box = new QVBoxLayout(this);
-  box->addWidget(lblPresetName);
-  box->addLayout(field);
-  box->addLayout(buttons);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-  connect(edName, &QLineEdit::returnPressed, btnOK, &QPushButton::click);
   connect(btnOK, &QPushButton::clicked, this, &TfmStoreName::btnOKClick);
   connect(bnCancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
 }
@@ -64,11 +40,8 @@ void TfmStoreName::SetLists(TfmStorePreset* store, TfmRecallPreset* recall) {
 }
 
 void TfmStoreName::SetName(std::span<const std::uint8_t> name) {
-  QString text = platform::fromAnsi(
-      QByteArray(reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size())));
-  qsizetype end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
-  edName->setText(text.left(end));
+  edName->setText(nameedit::EditText(
+      QByteArray(reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()))));
 }
 
 void TfmStoreName::SetName(const QByteArray& name) { SetName(bytesOf(name)); }

@@ -101,6 +101,7 @@ AppForms::AppForms() {
   fmMain->WireMainWindow();
   fmMain->WireDynamicsPages();
   fmMain->WireChannelPages();
+  fmMain->WireResponseEditing();
   fmMain->WireCutsAndFir();
 }
 

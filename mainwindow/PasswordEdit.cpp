@@ -2,13 +2,12 @@
 
 #include <QAbstractButton>
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QValidator>
 
+#include "mainwindow/DialogShell.h"
 #include "platform/AnsiCodec.h"
 
 namespace lockui {
@@ -65,17 +64,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
 
 void LayOutPasswordForm(QDialog* dialog, QLabel* label, QLineEdit* edit, QPushButton* ok,
                         QPushButton* cancel) {
-  auto* row = new QHBoxLayout;
-  row->addWidget(label);
-  row->addWidget(edit, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  auto* box = new QVBoxLayout(dialog);
-  box->addLayout(row);
-  box->addLayout(buttons);
-  box->setSizeConstraint(QLayout::SetFixedSize);
+  LayOutRowAndButtons(dialog, label, edit, ok, cancel);
 }
 
 }  // namespace lockui

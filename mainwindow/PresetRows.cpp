@@ -1,13 +1,10 @@
 #include "mainwindow/PresetRows.h"
 
 #include <algorithm>
-#include <cstdio>
 
-std::string PresetLabel(int preset) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%c%02d", preset == 0 ? 'F' : 'U', preset);
-  return buf;
-}
+#include "mainwindow/core/Names.h"
+
+std::string PresetLabel(int preset) { return names::PresetNumberText(preset); }
 
 PresetRows::PresetRows(Kind kind)
     : kind_(kind), names_(kind == Kind::Store ? kUserPresets : kUserPresets + 1, DefaultName()) {}

@@ -21,7 +21,8 @@
 #include <vector>
 
 // "F00" for preset 0 (the factory preset), "U01".."U20" for the user presets:
-// the preset number as the lists and the main window's read-out show it.
+// the preset number as the lists and the main window's read-out show it
+// (names::PresetNumberText; anything outside 0..20 reads as F00).
 std::string PresetLabel(int preset);
 
 class PresetRows {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "channels/DelayRules.h"
+
 namespace layout {
 namespace {
 
@@ -253,9 +255,7 @@ Result ComputeWindowLayout(int width, int height) {
 
 DelayPlace PlaceDelayImage(int sliderPos, int sliderMax, int lineWidth, int imageTop,
                            int imageHeight) {
-  const long long span = static_cast<long long>(lineWidth) - 90;
-  const int left =
-      sliderMax > 0 ? static_cast<int>(static_cast<long long>(sliderPos) * span / sliderMax) + 40 : 40;
+  const int left = delays::DelayImageLeft(sliderPos, lineWidth, sliderMax);
   return {left, left + 30, imageTop + imageHeight / 4};
 }
 

@@ -45,7 +45,9 @@ Result ComputeWindowLayout(int width, int height);
 int PlotHeight(int dh);
 
 // Where a channel's delay image and delay time label stand over its delay
-// line for the slider's value (applied on every resize).
+// line for the slider's value (applied on every resize): the image at the
+// delay pages' own rule (delays::DelayImageLeft), the time label after the
+// 30 pixels wide image, a quarter of the image's height below its top.
 struct DelayPlace {
   int imageLeft;
   int timeLeft;

@@ -1,7 +1,7 @@
 #pragma once
 // The one 8-bit code page of the name fields (preset names, channel names,
 // file names handed to the file functions): Windows-1252. Characters the code
-// page lacks become '?'.
+// page lacks become '?'. The rules are platform/AnsiBytes.h's.
 #include <QByteArray>
 #include <QString>
 #include <cstddef>

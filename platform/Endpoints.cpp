@@ -1,6 +1,5 @@
 #include "platform/Endpoints.h"
 
-#include <charconv>
 #include <libserialport.h>
 
 namespace platform {
@@ -20,23 +19,6 @@ std::vector<std::string> Endpoints::systemSerialPorts() {
   }
   sp_free_port_list(list);
   return names;
-}
-
-bool parseIpv4(const std::string& text, std::uint8_t out[4]) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) {
-      if (p >= end || *p != '.') return false;
-      ++p;
-    }
-    unsigned v = 0;
-    auto [q, ec] = std::from_chars(p, end, v);
-    if (ec != std::errc() || q == p || q - p > 3 || v > 255) return false;
-    out[i] = static_cast<std::uint8_t>(v);
-    p = q;
-  }
-  return p == end;
 }
 
 }  // namespace platform

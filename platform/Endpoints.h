@@ -34,5 +34,8 @@ Endpoints& endpoints();
 
 // Parses a dotted-decimal IPv4 address; false for anything else.
 bool parseIpv4(const std::string& text, std::uint8_t out[4]);
+// Parses a TCP port number, 0..65535, in decimal digits only; false for
+// anything else (out unchanged).
+bool parsePort(const std::string& text, std::uint16_t& out);
 
 }  // namespace platform

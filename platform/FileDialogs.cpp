@@ -1,6 +1,9 @@
 #include "platform/FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QStringList>
 
 namespace platform {
@@ -30,6 +33,8 @@ class SystemDialogs : public FileDialogs {
     d->setAcceptMode(QFileDialog::AcceptSave);
     d->setFileMode(QFileDialog::AnyFile);
     d->setDefaultSuffix(defaultSuffix);
+    // The name written may differ from the one chosen: saveFileAs asks.
+    d->setOption(QFileDialog::DontConfirmOverwrite, true);
     run(d, std::move(done));
   }
 
@@ -51,7 +56,45 @@ SystemDialogs gSystem;
 FileDialogs* gCurrentDialogs = nullptr;
 }  // namespace
 
+void FileDialogs::confirmOverwrite(QWidget* parent, const QString& path, std::function<void(bool)> done) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QObject::tr("Confirm Save As"),
+                              QObject::tr("%1 already exists.\nDo you want to replace it?")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              QMessageBox::Yes | QMessageBox::No, parent);
+  box->setDefaultButton(QMessageBox::No);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(true);
+  QObject::connect(box, &QMessageBox::finished, box, [box, done](int) {
+    if (done) done(box->clickedButton() == box->button(QMessageBox::Yes));
+  });
+  box->open();
+}
+
 FileDialogs& fileDialogs() { return gCurrentDialogs ? *gCurrentDialogs : gSystem; }
 void setFileDialogs(FileDialogs* d) { gCurrentDialogs = d; }
+
+void saveFileAs(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultSuffix,
+                std::function<QString(const QString&)> finalName, FileDialogs::Done done) {
+  fileDialogs().saveFileName(
+      parent, caption, filter, defaultSuffix,
+      [parent, caption, filter, defaultSuffix, finalName, done](const QString& chosen) {
+        if (chosen.isEmpty()) {
+          if (done) done(QString());
+          return;
+        }
+        const QString path = finalName ? finalName(chosen) : chosen;
+        if (!QFileInfo::exists(path)) {
+          if (done) done(path);
+          return;
+        }
+        fileDialogs().confirmOverwrite(parent, path, [=](bool replace) {
+          if (replace) {
+            if (done) done(path);
+          } else {
+            saveFileAs(parent, caption, filter, defaultSuffix, finalName, done);
+          }
+        });
+      });
+}
 
 }  // namespace platform

@@ -16,13 +16,28 @@ class FileDialogs {
   // filter as "*.prs|*.prs" pairs or a Qt filter ("Preset (*.prs)").
   virtual void openFileName(QWidget* parent, const QString& caption,
                             const QString& filter, Done done) = 0;
-  // Asks before overwriting an existing file.
+  // The name chosen in a save dialog; the dialog itself asks nothing about
+  // an existing file (saveFileAs does, about the name that is written).
   virtual void saveFileName(QWidget* parent, const QString& caption,
                             const QString& filter, const QString& defaultSuffix,
                             Done done) = 0;
+  // Asks whether the existing file `path` may be replaced; done(true) for
+  // yes. The system's version is a question box.
+  virtual void confirmOverwrite(QWidget* parent, const QString& path,
+                                std::function<void(bool replace)> done);
 };
 
 FileDialogs& fileDialogs();
+
+// The save dialog of a file the program names itself: the chosen name goes
+// through finalName (an extension added, its case changed), and when a file
+// of that final name exists the user is asked about it; "no" shows the save
+// dialog again. done receives the final name, or an empty text when the
+// user cancelled.
+void saveFileAs(QWidget* parent, const QString& caption, const QString& filter,
+                const QString& defaultSuffix,
+                std::function<QString(const QString& chosen)> finalName,
+                FileDialogs::Done done);
 // Installs d (not owned); null restores the system dialogs.
 void setFileDialogs(FileDialogs* d);
 

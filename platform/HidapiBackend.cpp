@@ -23,8 +23,10 @@ std::string narrow(const wchar_t* w) {
 
 struct HidapiBackend::Opened : HidDevice {
   HidDeviceInfo info_;
-  std::mutex lock;  // guards dev against close() while writing
+  std::mutex lock;  // guards dev, closed and writers
   hid_device* dev = nullptr;
+  bool closed = false;
+  int writers = 0;  // writes in progress
   std::atomic<bool> stop{false};
   std::thread reader;
 
@@ -32,17 +34,34 @@ struct HidapiBackend::Opened : HidDevice {
   std::size_t outputReportLength() const override { return hid::kReportData + 1; }
 
   bool writeReport(std::span<const std::uint8_t> report) override {
+    hid_device* h = nullptr;
+    {
+      std::lock_guard g(lock);
+      if (!dev || closed || report.empty()) return false;
+      h = dev;
+      ++writers;
+    }
+    // Not under the lock: a write that blocks (a device that takes no
+    // output report) must not hold up close() on the main thread. The last
+    // writer closes a device closed meanwhile.
+    const bool ok = hid_write(h, report.data(), report.size()) >= 0;
     std::lock_guard g(lock);
-    if (!dev || report.empty()) return false;
-    return hid_write(dev, report.data(), report.size()) >= 0;
+    if (--writers == 0 && closed && dev) {
+      hid_close(dev);
+      dev = nullptr;
+    }
+    return ok;
   }
 
   void close() override {
     stop.store(true);
     if (reader.joinable() && reader.get_id() != std::this_thread::get_id()) reader.join();
     std::lock_guard g(lock);
-    if (dev) hid_close(dev);
-    dev = nullptr;
+    closed = true;
+    if (writers == 0 && dev) {
+      hid_close(dev);
+      dev = nullptr;
+    }
   }
 
   ~Opened() override {

@@ -17,7 +17,7 @@ class ControlEvents;
 
 struct ChannelPages {
   QHash<QString, QPointer<QObject>> controls;
-  // The edits' leaving and keys (owned by the window).
+  // The edits' leaving and keys, the delay lines' mouse (owned by the window).
   ControlEvents* events = nullptr;
 };
 
@@ -36,9 +36,6 @@ T* find(TfmMain& m, const QString& base, int ch) {
   return find<T>(m, base + platform::channelSuffix(ch));
 }
 
-// Calls `f(target, event)` for every event the target receives, before the
-// target handles it; the event goes on to the target.
-void onEvents(QObject* target, std::function<void(QObject*, QEvent*)> f);
 // An edit's leaving for another control and its key presses (Enter as 13).
 void onEditEvents(TfmMain& m, QObject* edit, std::function<void(QObject*)> exit,
                   std::function<void(QObject*, int)> keyDown);

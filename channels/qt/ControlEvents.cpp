@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 ControlEvents::Hooks& ControlEvents::hooksOf(QObject* control) {
@@ -14,6 +15,18 @@ ControlEvents::Hooks& ControlEvents::hooksOf(QObject* control) {
 
 void ControlEvents::onMouseDown(QObject* control, std::function<void()> handler) {
   if (control) hooksOf(control).mouseDown = std::move(handler);
+}
+
+void ControlEvents::onMouseDownAt(QObject* control, std::function<void(int, int)> handler) {
+  if (control) hooksOf(control).mouseDownAt = std::move(handler);
+}
+
+void ControlEvents::onMouseMove(QObject* control, std::function<void(int, int)> handler) {
+  if (control) hooksOf(control).mouseMove = std::move(handler);
+}
+
+void ControlEvents::onMouseUp(QObject* control, std::function<void(int, int)> handler) {
+  if (control) hooksOf(control).mouseUp = std::move(handler);
 }
 
 void ControlEvents::onExit(QObject* control, std::function<void()> handler) {
@@ -30,10 +43,18 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
   const auto it = hooks_.constFind(watched);
   if (it == hooks_.constEnd() || !qobject_cast<QWidget*>(watched)) return false;
   const Hooks h = it.value();  // a handler may change the table
+  const auto at = [event] { return static_cast<QMouseEvent*>(event)->position().toPoint(); };
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       if (h.mouseDown) h.mouseDown();
+      if (h.mouseDownAt) h.mouseDownAt(at().x(), at().y());
+      break;
+    case QEvent::MouseMove:
+      if (h.mouseMove) h.mouseMove(at().x(), at().y());
+      break;
+    case QEvent::MouseButtonRelease:
+      if (h.mouseUp) h.mouseUp(at().x(), at().y());
       break;
     case QEvent::FocusOut: {
       const auto reason = static_cast<QFocusEvent*>(event)->reason();

@@ -1,6 +1,5 @@
-// The channel pages' shared pieces: controls by name, event hooks, wiring.
+// The channel pages' shared pieces: controls by name, edit events, wiring.
 #include <QCoreApplication>
-#include <QEvent>
 #include <QKeyEvent>
 
 #include "channels/qt/ChannelPages.h"
@@ -8,27 +7,6 @@
 #include "platform/Application.h"
 
 namespace chpages {
-
-namespace {
-
-class EventHook : public QObject {
- public:
-  EventHook(QObject* target, std::function<void(QObject*, QEvent*)> f)
-      : QObject(target), f_(std::move(f)) {
-    target->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (f_) f_(watched, event);
-    return false;
-  }
-
- private:
-  std::function<void(QObject*, QEvent*)> f_;
-};
-
-}  // namespace
 
 QObject* findObject(TfmMain& m, const QString& name) {
   if (!m.FChannelPages) m.FChannelPages = std::make_shared<ChannelPages>();
@@ -38,10 +16,6 @@ QObject* findObject(TfmMain& m, const QString& name) {
   QObject* o = m.Find<QObject>(name);
   if (o) cache.insert(name, o);
   return o;
-}
-
-void onEvents(QObject* target, std::function<void(QObject*, QEvent*)> f) {
-  if (target) new EventHook(target, std::move(f));
 }
 
 void onEditEvents(TfmMain& m, QObject* edit, std::function<void(QObject*)> exit,

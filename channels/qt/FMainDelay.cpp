@@ -2,10 +2,8 @@
 // delay lines with their draggable images. Every change goes through the
 // slider, whose handler draws, stores, sends and brings the link group in
 // line.
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
@@ -13,6 +11,7 @@
 #include "channels/DelayRules.h"
 #include "channels/LinkRules.h"
 #include "channels/qt/ChannelPages.h"
+#include "channels/qt/ControlEvents.h"
 #include "device/Encodings.h"
 #include "device/LUnitControl.h"
 #include "platform/Widgets.h"
@@ -162,14 +161,11 @@ void chpages::WireDelay(TfmMain& m) {
       if (auto* w = find<QWidget>(m, over, ch)) w->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (auto* line = find<QLabel>(m, "lbDelayLine", ch)) {
       line->setMouseTracking(true);
-      onEvents(line, [&m](QObject* o, QEvent* e) {
-        const QEvent::Type t = e->type();
-        if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease) return;
-        const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
-        if (t == QEvent::MouseButtonPress) m.lbDelayLineInAMouseDown(o, at.x(), at.y());
-        if (t == QEvent::MouseMove) m.lbDelayLineInAMouseMove(o, at.x(), at.y());
-        if (t == QEvent::MouseButtonRelease) m.lbDelayLineInAMouseUp(o, at.x(), at.y());
-      });
+      ControlEvents* events = m.FChannelPages ? m.FChannelPages->events : nullptr;
+      if (!events) continue;
+      events->onMouseDownAt(line, [&m, line](int x, int y) { m.lbDelayLineInAMouseDown(line, x, y); });
+      events->onMouseMove(line, [&m, line](int x, int y) { m.lbDelayLineInAMouseMove(line, x, y); });
+      events->onMouseUp(line, [&m, line](int x, int y) { m.lbDelayLineInAMouseUp(line, x, y); });
     }
   }
   for (int u = 0; u < 3; ++u)

@@ -14,6 +14,7 @@
 #include "device/LComm.h"
 #include "device/LUsb.h"
 #include "device/UsbHost.h"
+#include "device/qt/FHidData.h"
 #include "device/qt/FNetworkSetup.h"
 #include "platform/HidapiBackend.h"
 #include "device/qt/LinkDispatcherQt.h"
@@ -30,6 +31,7 @@
 #include "mainwindow/Forms.h"
 #include "platform/Application.h"
 #include "platform/Endpoints.h"
+#include "platform/Notifier.h"
 #include "platform/Timings.h"
 #include "platform/Widgets.h"
 
@@ -74,6 +76,17 @@ void TfmMain::WireDeviceDialogs() {
   FUsbHost = std::make_unique<UsbHost>(*FHidBackend);
   FUsbHost->onLinkBroken = [this] {
     if (auto* t = Find<QTimer>("tmLinkBroken")) restart(t, platform::timings().linkBrokenMs);
+  };
+  // The hidden status label: "Detect HID" while the device is claimed,
+  // "OffLine" once it is unplugged.
+  FUsbHost->onStatus = [this](const std::string& text) {
+    auto* l = Find<QLabel>("lbStatus");
+    if (!l) return;
+    if (text == "OffLine" && (!isVisible() || l->text() != "Detect HID")) return;
+    l->setText(QString::fromStdString(text));
+  };
+  FUsbHost->onReadError = [this](const std::string& text) {
+    platform::notifier().information(this, ProgramCaption(), QString::fromStdString(text));
   };
   FUsbHost->Enumerate();
   FSocket = new NetSocket(this);
@@ -140,6 +153,8 @@ void TfmMain::WireDeviceDialogs() {
   onMenu("Connected", [this] {
     if (auto* b = Find<QAbstractButton>("rzbMenuLink")) b->click();
   });
+  // The traffic monitor (the hidden Help item) is attached and shown by the
+  // window's menus (mainwindow/FMainMenus.cpp).
 }
 
 void TfmMain::ConnectTimers() {
@@ -161,16 +176,18 @@ void TfmMain::ConnectTimers() {
 // ---- links -------------------------------------------------------------------
 
 void TfmMain::CloseOpenLink() {
+  // Closing stops the worker; one that does not stop in time never holds
+  // the window (DeleteLink).
   if (FCommLink) {
-    delete FCommLink;  // closing stops the worker
+    DeleteLink(FCommLink);
     FCommLink = nullptr;
   } else if (FUsbLink) {
     if (FUsbHost) FUsbHost->SetLink(nullptr);
-    delete FUsbLink;
+    DeleteLink(FUsbLink);
     FUsbLink = nullptr;
   } else if (FNetLink) {
     if (FSocket) FSocket->SetLink(nullptr);
-    delete FNetLink;
+    DeleteLink(FNetLink);
     FNetLink = nullptr;
     if (FSocket) FSocket->Deactivate();
   }
@@ -212,6 +229,10 @@ void TfmMain::OpenSocketLink() {
   if (!FSocket || FNetLink) return;
   FSocket->Deactivate();
   FSocket->SetAddress(IpAddress(), platform::endpoints().tcpPort);
+  // The socket connects while the scan starts, so the connect command finds
+  // it connected; only when the network is the scan's candidate (no USB
+  // device) and an address is set.
+  if (HasIpAddress() && !HasHidDevice()) FSocket->Open();
 }
 
 // The steps common to the three media once the link object is open.
@@ -227,7 +248,7 @@ static void startConnect(TfmMain& w, LinkCore& link, int replyMs) {
 void TfmMain::ConnectCom() {
   FDeviceOnline = 0;
   if (FCommLink) {
-    delete FCommLink;
+    DeleteLink(FCommLink);
     FCommLink = nullptr;
   }
   FCommLink = new LCommProc(*FDispatcher);
@@ -244,7 +265,7 @@ void TfmMain::ConnectUsb() {
   FDeviceOnline = 0;
   if (FUsbLink) {
     if (FUsbHost) FUsbHost->SetLink(nullptr);
-    delete FUsbLink;
+    DeleteLink(FUsbLink);
     FUsbLink = nullptr;
   }
   if (FUsbHost && FUsbHost->HasHidDevice()) {
@@ -265,7 +286,7 @@ void TfmMain::ConnectNet() {
   FDeviceOnline = 0;
   if (FNetLink) {
     if (FSocket) FSocket->SetLink(nullptr);
-    delete FNetLink;
+    DeleteLink(FNetLink);
     FNetLink = nullptr;
   }
   // The network is reached only as the chosen candidate, and never at 0.0.0.0.

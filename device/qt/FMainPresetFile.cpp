@@ -23,6 +23,16 @@ void inform(TfmMain* w, const char* key) {
   if (f && f->fmInformation) f->fmInformation->ShowMessage(w->LangText(key));
 }
 
+// The message `times` times, each showing after the previous one is closed.
+void informTimes(TfmMain* w, const char* key, int times) {
+  AppForms* f = appForms();
+  if (times <= 0 || !f || !f->fmInformation) return;
+  inform(w, key);
+  if (times > 1)
+    QObject::connect(f->fmInformation, &QDialog::finished, w, [w, key, times] { informTimes(w, key, times - 1); },
+                     Qt::SingleShotConnection);
+}
+
 // Length and tag, before anything is changed.
 bool acceptable(const QString& path) {
   QFile f(path);
@@ -48,10 +58,13 @@ void TfmMain::SetWorkingFir(const FirCoeffSet& c) { std::memcpy(FFirCoeffs, c.da
 
 void TfmMain::SavePresetFile() {
   if (!FModel) return;
-  platform::fileDialogs().saveFileName(
-      this, QString(), "*.prs|*.prs", "prs", [this](const QString& chosen) {
-        if (chosen.isEmpty()) return;
-        const QString path = QString::fromStdString(presetfile::savedFileName(chosen.toStdString(), "prs"));
+  // The overwrite question is about the name written (".prs" added, its
+  // case set), not the one typed.
+  platform::saveFileAs(
+      this, QString(), "*.prs|*.prs", "prs",
+      [](const QString& chosen) { return QString::fromStdString(presetfile::savedFileName(chosen.toStdString(), "prs")); },
+      [this](const QString& path) {
+        if (path.isEmpty() || !FModel) return;
         if (fileio::savePresetFile(path, *FModel, WorkingFir()) != fileio::Status::Ok)
           inform(this, "SID_INFO_ERROR_FILE");
       });
@@ -74,6 +87,8 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
     FOperation = 12;
     if (auto* t = Find<QTimer>("tmInLevelDet")) t->stop();
   }
+  // No band stays selected while the model is replaced.
+  ClearEqBandSelection();
   FUpdating = 1;
   FirCoeffSet coeffs = WorkingFir();
   presetfile::LoadResult result;
@@ -89,7 +104,8 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
     return;
   }
   SetWorkingFir(coeffs);
-  if (result.refusedChannels() > 0) inform(this, "SID_INFO_ERROR_FIR_COEFF");
+  // One message per refused channel.
+  informTimes(this, "SID_INFO_ERROR_FIR_COEFF", result.refusedChannels());
 
   const auto finish = [this, generation = FTransferGeneration] {
     if (generation == FTransferGeneration) {

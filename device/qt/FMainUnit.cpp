@@ -141,13 +141,12 @@ void TfmMain::tmUploadTimer() {
   }
   std::shared_ptr<unitfile::UnitImage> unit = unitfile::fromModel(*FModel, images);
   const int generation = FTransferGeneration;
-  platform::fileDialogs().saveFileName(
-      this, QString(), "*.unt|*.unt", "unt", [this, unit, generation](const QString& chosen) {
-        if (!chosen.isEmpty()) {
-          const QString path =
-              QString::fromStdString(presetfile::savedFileName(chosen.toStdString(), "unt"));
-          if (fileio::saveUnitFile(path, *unit) != fileio::Status::Ok) inform(this, "SID_INFO_ERROR_FILE");
-        }
+  platform::saveFileAs(
+      this, QString(), "*.unt|*.unt", "unt",
+      [](const QString& chosen) { return QString::fromStdString(presetfile::savedFileName(chosen.toStdString(), "unt")); },
+      [this, unit, generation](const QString& path) {
+        if (!path.isEmpty() && fileio::saveUnitFile(path, *unit) != fileio::Status::Ok)
+          inform(this, "SID_INFO_ERROR_FILE");
         // The device leaves the preset it was reading 300 ms later; a link
         // lost meanwhile takes that step with it.
         QTimer::singleShot(300, this, [this, generation] {

@@ -1,10 +1,10 @@
 #include "mainwindow/core/LimitCalc.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <cstdio>
 
+#include "channels/TypedNumber.h"
 #include "device/Encodings.h"
 
 namespace limitcalc {
@@ -62,20 +62,7 @@ Results Calculate(const Values& v, std::string_view xoverText) {
 }
 
 std::optional<double> LeadingNumber(std::string_view t) {
-  std::size_t i = 0;
-  while (i < t.size() && t[i] == ' ') ++i;
-  const std::size_t start = i;
-  bool digit = false;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') digit = true, ++i;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') digit = true, ++i;
-  }
-  if (!digit) return std::nullopt;
-  double value = 0;
-  const auto r = std::from_chars(t.data() + start, t.data() + i, value, std::chars_format::fixed);
-  if (r.ec == std::errc::result_out_of_range) return std::numeric_limits<double>::max();
-  return value;
+  return typed::LeadingDecimal(t, {.limit = std::numeric_limits<double>::max(), .sign = false});
 }
 
 std::string FieldText(Field f, double value) {

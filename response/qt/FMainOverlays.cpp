@@ -1,6 +1,167 @@
-// Curve views and the overlays of other channels' curves.
-#include "mainwindow/FMain.h"
+// Curve views (EQ+FIR / FIR / EQ, magnitude or phase) and the overlays of
+// other channels' curves on the channel plots and on the two Gain plots.
+// Copies are taken lazily: a changed curve flags its channel in the masks of
+// every plot of its kind (FOverlayDirty), and a plot copies a flagged
+// channel's curve the next time its overlays are refreshed.
+#include <QGroupBox>
+#include <QRadioButton>
 
-void TfmMain::RefreshGainOverlays() {}
+#include "response/Plot.h"
+#include "response/qt/PeqControls.h"
 
-void TfmMain::RefreshChannelOverlays(int /*channel*/) {}
+using namespace pequi;
+namespace overlays {}
+using namespace overlays;
+
+namespace overlays {
+
+// Name letter of a channel in the overlay buttons: A, B, 1..6.
+// The section of plot `plotChannel` that holds the copy of channel c's curve:
+// 39 + the channel's index within its kind.
+int OverlaySection(int c) { return kSectionOverlay + (c < 2 ? c : c - 2); }
+
+void CopyCurve(Plot& to, int section, const Plot& from) {
+  to.Section(section).Response = from.Section(kSectionSum).Response;
+}
+
+// The plot an overlay button belongs to: 0..7 a channel plot, 8 and 9 the
+// Gain plots; -1 when the name says none.
+int PlotOfButton(const QObject* button) {
+  const QString n = button->objectName();
+  if (!n.startsWith(QLatin1String("vrbShow")) || n.size() < 9) return -1;
+  const QString plot = n.mid(8);
+  if (plot == QLatin1String("Gain")) return platform::tagOf(button) < 2 ? 8 : 9;
+  for (int c = 0; c < 8; ++c)
+    if (plot == Sfx(c)) return c;
+  return -1;
+}
+
+}  // namespace overlays
+
+void TfmMain::rbShowEqFirInAClick(QObject* sender) {
+  auto* view = qobject_cast<QRadioButton*>(sender);
+  if (!view) return;
+  const int c = platform::tagOf(view);
+  auto* mag = Sibling<QRadioButton>(this, "rbShowGain", c);
+  auto* phase = Sibling<QRadioButton>(this, "rbShowPhase", c);
+  if (!Sibling<QRadioButton>(this, "rbShowEqFir", c) || !Sibling<QRadioButton>(this, "rbShowFir", c) ||
+      !Sibling<QRadioButton>(this, "rbShowEq", c) || !mag || !phase)
+    return;
+  // The chosen view is the checked radio button (drawn yellow by the
+  // window's look); the curves follow in the Mag or Phase handler.
+  if (mag->isChecked())
+    rbShowGainInAClick(view);
+  else
+    rbShowPhaseInAClick(view);
+}
+
+namespace overlays {
+
+void ShowMagnitudeOrPhase(TfmMain* m, QObject* sender, bool phase) {
+  auto* button = qobject_cast<QRadioButton*>(sender);
+  if (!button) return;
+  const int c = platform::tagOf(button);
+  if (c < 0 || c > 7 || !m->FPlots[c]) return;
+  m->FPlots[c]->SetPhaseMode(phase);
+  LMyFFTDrawHpLp6dB* control = PlotControl(m, c);
+  TMyPEQType8* table = Table(m, c);
+  auto* group = Sibling<QGroupBox>(m, "rzgFft", c);
+  auto* other = Sibling<QRadioButton>(m, phase ? "rbShowGain" : "rbShowPhase", c);
+  if (!control || !table || !group || !other) return;
+  m->RefreshFirSection(control);
+  if (c >= 2) {
+    m->RefreshLowCutSection(control);
+    m->RefreshHighCutSection(control);
+  }
+  m->RefreshEqSections(control);
+  control->SetNumHorzGrid(phase ? 7 : 11);
+  control->SetYLabel(phase ? QString() : QStringLiteral("dB"));
+  control->SetYLabelScale(phase ? 10.0 : 1.0);
+  control->SetYMax(18.0);
+  control->SetYMin(-18.0);
+  // The selected band's read-out and fill again (none while no band is
+  // selected).
+  const int b = table->GetNowIndex();
+  if (b >= 0 && b < std::min(table->GetChannelNumber(), BandCount(c)))
+    m->FPlots[c]->ShowSelected(table->GetTypeValue(b), b, static_cast<float>(table->GetGainValue(b)),
+                               static_cast<float>(table->GetQValue(b)), true);
+  control->UpdateCurvePage();
+  group->update();
+  m->FlagCurveChanged(c);
+  m->RefreshChannelOverlays(c);
+}
+
+}  // namespace overlays
+
+void TfmMain::rbShowGainInAClick(QObject* sender) { ShowMagnitudeOrPhase(this, sender, false); }
+
+void TfmMain::rbShowPhaseInAClick(QObject* sender) { ShowMagnitudeOrPhase(this, sender, true); }
+
+void TfmMain::RefreshChannelOverlays(int channel) {
+  // Only the eight channel plots have overlays.
+  if (channel < 0 || channel > 7 || !FPlots[channel]) return;
+  Plot& plot = *FPlots[channel];
+  const int first = channel < 2 ? 0 : 2, last = channel < 2 ? 1 : 7;
+  for (int c = first; c <= last; ++c) {
+    if (c == channel) continue;
+    auto* button = Find<platform::LedButton>("vrbShow" + ChannelLetter(c) + Sfx(channel));
+    if (!button) return;
+    const std::uint32_t bit = 1u << c;
+    if (!(FOverlayDirty[channel] & bit) || !FPlots[c]) continue;
+    FOverlayDirty[channel] &= ~bit;
+    CopyCurve(plot, OverlaySection(c), *FPlots[c]);
+    if (button->isActive()) plot.ShowSection(OverlaySection(c), ChannelColors[static_cast<std::size_t>(c)]);
+  }
+  if (auto* control = PlotControl(this, channel)) control->UpdateCurvePage();
+}
+
+void TfmMain::RefreshGainOverlays() {
+  Plot* in = FPlots[8];
+  Plot* out = FPlots[9];
+  if (!in || !out) return;
+  for (int c = 0; c < 8; ++c)
+    if (FPlots[c]) CopyCurve(c < 2 ? *in : *out, c, *FPlots[c]);
+  for (int c = 0; c < 8; ++c) {
+    auto* button = Find<platform::LedButton>("vrbShow" + ChannelLetter(c) + "Gain");
+    if (!button) return;
+    std::uint32_t& mask = FOverlayDirty[c < 2 ? 8 : 9];
+    const std::uint32_t bit = 1u << c;
+    if (button->isActive() && (mask & bit)) {
+      mask &= ~bit;
+      (c < 2 ? in : out)->ShowSection(c, ChannelColors[static_cast<std::size_t>(c)]);
+    }
+  }
+  for (const char* name : {"fftDrawGainIn", "fftDrawGainOut"})
+    if (auto* control = Find<LMyFFTDrawHpLp6dB>(name)) control->UpdateCurvePage();
+}
+
+namespace overlays {
+
+// An overlay button's click on plot `plot` (0..9): the copy taken last is
+// shown or removed; no new copy is taken.
+void OverlayClick(TfmMain* m, QObject* sender, int plotIndex) {
+  auto* button = qobject_cast<platform::LedButton*>(sender);
+  if (!button || plotIndex < 0 || plotIndex > 9 || !m->FPlots[plotIndex]) return;
+  const int c = platform::tagOf(button);
+  if (c < 0 || c > 7) return;
+  m->FOverlayDirty[plotIndex] &= ~(1u << c);
+  Plot& plot = *m->FPlots[plotIndex];
+  const int section = plotIndex < 8 ? OverlaySection(c) : c;
+  if (button->isActive())
+    plot.ShowSection(section, ChannelColors[static_cast<std::size_t>(c)]);
+  else
+    plot.HideSection(section);
+  if (auto* control = dynamic_cast<LMyFFTDrawHpLp6dB*>(plot.Control())) control->UpdateCurvePage();
+}
+
+}  // namespace overlays
+
+void TfmMain::vrbShowBInAClick(QObject* sender) {
+  const int plot = sender ? PlotOfButton(sender) : -1;
+  if (plot >= 0 && plot < 8) OverlayClick(this, sender, plot);
+}
+
+void TfmMain::vrbShowAGainClick(QObject* sender) {
+  const int plot = sender ? PlotOfButton(sender) : -1;
+  if (plot >= 8) OverlayClick(this, sender, plot);
+}

@@ -14,18 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "device/Commands.h"
-#include "platform/HidBackend.h"
-#include "device/LCmd.h"
 #include "device/LUnitControl.h"
-#include "device/LinkCore.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FNetWorkScan.h"
-#include "mainwindow/FProcess.h"
 #include "mainwindow/Forms.h"
-#include "platform/Endpoints.h"
-#include "platform/Timings.h"
 #include "tests/common/qt_pump.h"
+#include "tests/common/window_set.h"
 #include "tools/emulator/Emulator.h"
 
 // QString in failure messages.
@@ -33,24 +27,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace chtest {
 
-class NoHid : public HidBackend {
- public:
-  std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
-  std::shared_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
-  void setListener(HidListener*) override {}
-};
-
-struct Frame {
-  std::uint8_t code = 0;
-  ByteSeq payload;
-  bool operator==(const Frame&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Frame& f) {
-  os << "[0x" << std::hex << int(f.code) << ":";
-  for (auto b : f.payload) os << " " << int(b);
-  return os << std::dec << "]";
-}
+using wintest::Frame;
+using wintest::NoHid;
 
 // Offsets of a channel's fields in the device's parameter block.
 inline std::size_t gainAt(int ch) {
@@ -66,39 +44,24 @@ inline std::size_t linkAt(int ch) {
   return emu::block::recordOffset(ch) + (ch < 2 ? emu::block::in::kLink : emu::block::out::kLink);
 }
 
-class Rig {
+class Rig : public wintest::WindowSet {
  public:
   // Over TCP on 127.0.0.1; `setup` shapes the device before the editor
   // starts. Offline: no device to find (address 0.0.0.0, no serial port);
-  // offline() then takes the scan dialog's Demo.
-  explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}, bool online = true) {
-    saved_ = platform::timings();
-    auto& e = platform::endpoints();
+  // offline() then takes the scan dialog's Demo. The level poll runs every
+  // `levelPollMs` (by default seldom enough never to come between a test's
+  // frames).
+  explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}, bool online = true,
+               int levelPollMs = 60000)
+      : WindowSet(std::make_shared<NoHid>()) {
     if (online) {
-      EXPECT_TRUE(em.startTcp(0)) << em.error();
+      EXPECT_TRUE(serve()) << em.error();
     }
     if (setup) em.device().withState(setup);
-    e.deviceAddress = online ? "127.0.0.1" : "0.0.0.0";
-    e.tcpPort = em.tcpPort();
-    e.serialPorts = [] { return std::vector<std::string>{}; };
-    e.hidBackend = std::make_shared<NoHid>();
-    auto& t = platform::timings();
-    t.startConnectMs = 10;
-    t.scanStepMs = 10;
-    t.levelPollMs = 60000;
-    t.keepAliveIdleMs = 600000;
-    forms = std::make_unique<AppForms>();
-    forms->fmMain->show();
+    useTcp(online);
+    shortTimings(levelPollMs).keepAliveIdleMs = 600000;
+    open();
   }
-  ~Rig() {
-    forms.reset();
-    platform::endpoints().hidBackend.reset();
-    em.stop();
-    platform::timings() = saved_;
-    platform::endpoints().deviceAddress = "0.0.0.0";
-  }
-
-  TfmMain& m() { return *forms->fmMain; }
 
   template <class T>
   T* find(const QString& name) {
@@ -107,12 +70,6 @@ class Rig {
     return w;
   }
 
-  // Connected, the device state read, the link idle.
-  bool ready() {
-    const LinkCore* link = m().OpenLink();
-    return m().FConnected && m().FDeviceOnline && m().FAckState == 0 && m().FOperation == 0 &&
-           !forms->fmProcess->isVisible() && link && !link->Busy() && link->QueueLength() == 0;
-  }
   bool connect() {
     if (!qtpump::pumpUntil([this] { return ready(); }, 15000)) {
       ADD_FAILURE() << "not ready";
@@ -144,42 +101,6 @@ class Rig {
   void showPage(const QString& name) {
     if (auto* b = find<QWidget>("rzbMenu" + name)) QTest::mouseClick(b, Qt::LeftButton);
   }
-  // Everything sent is answered and nothing waits.
-  bool settle(int ms = 5000) {
-    return qtpump::pumpUntil(
-        [this] {
-          const LinkCore* link = m().OpenLink();
-          return (!link || (!link->Busy() && link->QueueLength() == 0)) && !em.device().awaitingReply();
-        },
-        ms);
-  }
-
-  // The commands the device received, polls and level requests left out.
-  std::vector<Frame> frames() {
-    std::vector<Frame> out;
-    for (const auto& f : em.device().received()) {
-      const LCmd c(f.bytes, 1);
-      if (c.Code() == MCS_POLL || c.Code() == MCS_LEVELS) continue;
-      out.push_back({c.Code(), c.Payload()});
-    }
-    return out;
-  }
-  std::vector<Frame> frames(std::uint8_t code) {
-    auto all = frames();
-    std::erase_if(all, [code](const Frame& f) { return f.code != code; });
-    return all;
-  }
-  void clear() { em.device().clearLog(); }
-
-  std::vector<std::uint8_t> modelBlock() {
-    const auto b = block::bytes(m().FModel->Block());
-    return {b.begin(), b.end()};
-  }
-  std::vector<std::uint8_t> deviceBlock() {
-    const emu::Block b = em.device().params();
-    return {b.begin(), b.end()};
-  }
-
   // Types `text` into an edit as a user does: focus, select all, keys.
   void type(QLineEdit* e, const QString& text) {
     e->setFocus(Qt::MouseFocusReason);
@@ -214,12 +135,6 @@ class Rig {
       QCoreApplication::sendEvent(e, &out);
     }
   }
-
-  emu::Emulator em;
-  std::unique_ptr<AppForms> forms;
-
- private:
-  platform::Timings saved_;
 };
 
 // A suite whose tests share one connected window set, with the page

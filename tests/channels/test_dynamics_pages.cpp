@@ -24,16 +24,14 @@
 #include "controls/LProgressBar.h"
 #include "device/Commands.h"
 #include "device/Constants.h"
-#include "platform/HidBackend.h"
 #include "device/LinkCore.h"
 #include "device/LUnitControl.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/Forms.h"
 #include "platform/Controls.h"
-#include "platform/Endpoints.h"
-#include "platform/Timings.h"
 #include "platform/Widgets.h"
+#include "tests/channels/channel_rig.h"
 #include "tests/common/qt_pump.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/Handlers.h"
@@ -42,17 +40,7 @@ namespace {
 
 namespace eb = emu::block;
 
-class NoHid : public HidBackend {
- public:
-  std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
-  std::shared_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
-  void setListener(HidListener*) override {}
-};
-
-struct Frame {
-  std::uint8_t code;
-  ByteSeq payload;
-};
+using chtest::Frame;
 
 // Outputs Out1..Out3 linked; each group with compressor and limiter values
 // of its own, so a change that took another output's record would show.
@@ -89,73 +77,37 @@ ByteSeq recordPayload(int ch, const DynamicsParams& d) {
 
 // One window on line to one emulator for the whole suite: building the
 // window and reading the device take most of a test's time otherwise. Each
-// test sets the controls it relies on.
-struct Session {
-  Session() {
-    saved = platform::timings();
-    auto& e = platform::endpoints();
-    e.deviceAddress = "0.0.0.0";
-    started = em.startTcp(0);
-    em.device().setParams(startBlock());
-    e.serialPorts = [] { return std::vector<std::string>{}; };
-    e.hidBackend = std::make_shared<NoHid>();
-    e.deviceAddress = "127.0.0.1";
-    e.tcpPort = em.tcpPort();
-    auto& t = platform::timings();
-    t.startConnectMs = 10;
-    t.levelPollMs = 100;
-    forms = std::make_unique<AppForms>();
-    forms->fmMain->show();
-  }
-  ~Session() {
-    forms.reset();
-    platform::endpoints().hidBackend.reset();
-    em.stop();
-    platform::timings() = saved;
-    platform::endpoints().deviceAddress = "0.0.0.0";
-  }
-  platform::Timings saved;
-  emu::Emulator em;
-  bool started = false;
-  std::unique_ptr<AppForms> forms;
-};
-
+// test sets the controls it relies on. The level poll runs, for the meters.
 class DynamicsPages : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { session = new Session; }
+  static void SetUpTestSuite() {
+    session = new chtest::Rig([](emu::DeviceState& s) { s.params = startBlock(); }, true, 100);
+  }
   static void TearDownTestSuite() {
     delete session;
     session = nullptr;
   }
   void SetUp() override {
-    ASSERT_TRUE(session->started) << em.error();
     ASSERT_TRUE(qtpump::pumpUntil([this] { return ready(); }, 15000)) << "not connected";
     settle();
     em.device().clearLog();
   }
 
-  static inline Session* session = nullptr;
+  static inline chtest::Rig* session = nullptr;
   emu::Emulator& em = session->em;
   std::unique_ptr<AppForms>& forms = session->forms;
 
-  TfmMain& m() { return *forms->fmMain; }
+  TfmMain& m() { return session->m(); }
   template <class T>
   T* find(const QString& name) {
-    T* p = m().Find<T>(name);
-    EXPECT_NE(p, nullptr) << name.toStdString();
-    return p;
+    return session->find<T>(name);
   }
   QSlider* slider(const QString& n) { return find<QSlider>(n); }
   platform::UpDown* updown(const QString& n) { return find<platform::UpDown>(n); }
   QLineEdit* edit(const QString& n) { return find<QLineEdit>(n); }
   platform::XYPlot* graph(const QString& n) { return find<platform::XYPlot>(n); }
 
-  bool ready() {
-    const LinkCore* link = m().OpenLink();
-    auto* poll = m().Find<QTimer>("tmInLevelDet");
-    return m().FConnected && m().FDeviceOnline && m().FAckState == 0 && m().FOperation == 0 &&
-           !forms->fmProcess->isVisible() && poll && poll->isActive() && link && !link->Busy();
-  }
+  bool ready() { return session->ready() && session->levelPolling(); }
   // The link idle and the emulator done answering, the redraw timers run.
   bool idle() {
     const LinkCore* link = m().OpenLink();
@@ -172,18 +124,8 @@ class DynamicsPages : public ::testing::Test {
   }
   // Frames of the parameter commands (no polls) received since the log was
   // cleared.
-  std::vector<Frame> sent() {
-    std::vector<Frame> out;
-    for (const auto& f : em.device().received()) {
-      const LCmd c(f.bytes, 1);
-      if (c.Code() != MCS_LEVELS && c.Code() != MCS_POLL) out.push_back({c.Code(), c.Payload()});
-    }
-    return out;
-  }
-  std::vector<std::uint8_t> modelBlock() {
-    const auto b = block::bytes(m().FModel->Block());
-    return {b.begin(), b.end()};
-  }
+  std::vector<Frame> sent() { return session->frames(); }
+  std::vector<std::uint8_t> modelBlock() { return session->modelBlock(); }
   // The model's block equals the device's (the head is the editor's own).
   void expectSameBlock(const emu::Block& dev) {
     const auto mine = modelBlock();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -13,9 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "device/Commands.h"
 #include "device/LinkCore.h"
+#include "device/qt/FHidData.h"
+#include "device/qt/LinkDispatcherQt.h"
 #include "device/qt/FNetworkSetup.h"
 #include "device/qt/NetSocket.h"
 #include "mainwindow/FInformation.h"
@@ -53,7 +59,8 @@ class Connect : public ::testing::Test {
     auto& t = platform::timings();
     t.startConnectMs = 20;
     t.scanStepMs = 10;
-    t.connectReplyNetMs = 400;
+    // The network's connect reply time-out stays the program's (4000 ms): a
+    // connect command that only a resend delivers would miss the watchdog.
     t.scanWatchdogMs = 1500;
     t.scanWatchdogSerialMs = 1500;
     t.disconnectCloseMs = 30;
@@ -177,6 +184,103 @@ TEST_F(Connect, HandshakeOverEachMedium) {
     platform::endpoints().deviceAddress = "0.0.0.0";
     platform::endpoints().serialPorts = [] { return std::vector<std::string>{}; };
   }
+}
+
+TEST_F(Connect, TcpConnectCommandGoesOutOnceWithTheProgramsTimings) {
+  // Every interval and time-out as the program has them. The traffic
+  // monitor counts what the editor wrote (a write into a socket that is not
+  // connected yet reaches no device), the emulator what arrived.
+  platform::timings() = platform::Timings{};
+  Start(Medium::Tcp);
+  main->Find<QAction>("HidData")->trigger();
+  ASSERT_TRUE(forms->fmHidData->isVisible());
+  DSP_WAIT_FOR(main->FConnected == 1, 15000);
+  ASSERT_EQ(main->FConnected, 1);
+  const std::string connectLine = "NET W " + hexBytes(CM_MCS_CMD(1, MCS_CONNECT).BuildFrame(1));
+  int written = 0;
+  for (int i = 0; i < forms->fmHidData->hbHidData->count(); ++i)
+    if (forms->fmHidData->hbHidData->item(i)->text().toStdString() == connectLine) ++written;
+  EXPECT_EQ(written, 1) << "the connect command was written again";
+  int connects = 0;
+  for (const emu::FrameRecord& r : em.device().received()) {
+    if (r.code == MCS_CONNECT) ++connects;
+    EXPECT_EQ(r.faults, 0u) << int(r.code);
+  }
+  EXPECT_EQ(connects, 1);
+  EXPECT_EQ(FirstCodes(2), (std::vector<int>{MCS_CONNECT, MCS_IDENTIFY}));
+}
+
+TEST_F(Connect, UsbReadErrorsAreShownEveryTimeAndTheStatusLabelFollowsTheDevice) {
+  Start(Medium::Hid);
+  auto* status = main->Find<QLabel>("lbStatus");
+  EXPECT_EQ(status->text(), "Detect HID");
+  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  notes.texts.clear();
+  for (int i = 1; i <= 3; ++i) {
+    hid->injectReadError("Input/output error");
+    DSP_WAIT_FOR(notes.texts.size() == i, 5000);
+  }
+  EXPECT_EQ(notes.texts, QStringList(3, "READ ERROR: Input/output error"));
+  EXPECT_EQ(main->FConnected, 1) << "the connection goes on";
+  hid->unplug();
+  DSP_WAIT_FOR(status->text() == "OffLine", 5000);
+  EXPECT_EQ(notes.texts.size(), 3) << "an unplug is not a read error";
+  hid->plug();
+  DSP_WAIT_FOR(status->text() == "Detect HID", 5000);
+}
+
+TEST_F(Connect, ClosingALinkWhoseUsbWriteBlocksNeverHoldsTheWindow) {
+  platform::timings().workerStopWaitMs = 200;
+  Start(Medium::Hid);
+  auto* button = main->Find<QAbstractButton>("rzbMenuLink");
+  DSP_WAIT_FOR(main->FConnected == 1 && button->isEnabled(), 10000);  // the upload is done
+  DSP_WAIT_FOR(!scan->isVisible(), 5000);
+  // The link events as the window's handler gets them.
+  std::vector<int> events;
+  LinkDispatcherQt* d = main->Dispatcher();
+  const auto handler = d->onLinkEvent;
+  d->onLinkEvent = [&events, handler](int code, std::uint8_t param) {
+    events.push_back(code);
+    handler(code, param);
+  };
+  hid->setWritesBlocked(true);
+  main->SendCommand(CM_MCS_CMD(1, MCS_POLL), true);
+  DSP_WAIT_FOR(hid->blockedWrites() == 1, 5000);
+
+  // Should closing the link wait for the write, a watchdog frees it so the
+  // test ends (and fails).
+  std::mutex m;
+  std::condition_variable cv;
+  bool closed = false, freedByWatchdog = false;
+  std::thread watchdog([&] {
+    std::unique_lock l(m);
+    if (!cv.wait_for(l, std::chrono::seconds(10), [&] { return closed; })) {
+      freedByWatchdog = true;
+      hid->setWritesBlocked(false);
+    }
+  });
+  button->click();  // connected: disconnect
+  const bool offline = QTest::qWaitFor([&] { return main->OpenLink() == nullptr; }, 15000);
+  {
+    std::lock_guard g(m);
+    closed = true;
+  }
+  cv.notify_all();
+  watchdog.join();
+  EXPECT_TRUE(offline);
+  EXPECT_FALSE(freedByWatchdog) << "the window waited for the blocked write";
+  DSP_WAIT_FOR(std::count(events.begin(), events.end(), int{kLinkStopTimeout}) == 1, 5000);
+  EXPECT_EQ(ShowIp(), "Disconnected");
+  EXPECT_EQ(ButtonText(), "OffLine");
+
+  // The write ends; the worker left behind ends with it. A new connection
+  // works.
+  hid->setWritesBlocked(false);
+  em.device().clearLog();
+  button->click();
+  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+  d->onLinkEvent = handler;
 }
 
 TEST_F(Connect, IdentificationFailuresShowTheMessageDisconnectAndGoOffline) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "device/FirImage.h"
@@ -21,6 +22,7 @@
 #include "device/UnitFile.h"
 #include "fuzz/FuzzTarget.h"
 #include "tests/device/files_fixture.h"
+#include "tests/device/link_frames.h"
 
 namespace {
 
@@ -119,6 +121,113 @@ TEST(FuzzCorpus, WriteSeeds) {
   writeSeed(root, "fir_image", "known.fir", knownFir);
   writeSeed(root, "fir_image", "refused.fir", Bytes(refused.begin() + 824, refused.begin() + 824 + 65536));
   writeSeed(root, "fir_image", "short.fir", Bytes(knownFir.begin(), knownFir.begin() + 100));
+
+  // Received frames: an identification reply, a damaged trailer, a wrong
+  // check byte, a length of 0, a header alone.
+  const Bytes ident = linktest::reply(0x13, Bytes{'K', 'T', '-', '4', '1', 'R', ' ', 'V', '0', '1', '2'});
+  writeSeed(root, "lcmd_frame", "identify", ident);
+  Bytes damaged = ident;
+  damaged[damaged.size() - 2] = 0x04;
+  writeSeed(root, "lcmd_frame", "damaged_trailer", damaged);
+  Bytes badCheck = ident;
+  badCheck.back() ^= 0x5A;
+  writeSeed(root, "lcmd_frame", "bad_check", badCheck);
+  writeSeed(root, "lcmd_frame", "length_zero", Bytes{0x10, 0x02, 0x01, 0x00, 0x00, 0x13, 0x10, 0x03, 0x00});
+  writeSeed(root, "lcmd_frame", "header_only", Bytes{0x10, 0x02, 0x01, 0x00});
+
+  // Replies for the model: the preset table, the unit data, the known
+  // block's 17 parameter chunks, the same as preset 3's chunks, FIR words.
+  const auto record = [](Bytes& out, std::uint8_t sel, const Bytes& payload) {
+    out.push_back(sel);
+    out.push_back(static_cast<std::uint8_t>(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+  };
+  Bytes replies;
+  Bytes table(20, 0);
+  table[2] = table[9] = 0xFF;
+  record(replies, 0, table);
+  record(replies, 1, Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+  for (std::uint8_t sel : {std::uint8_t{2}, std::uint8_t{3 | (3 << 3)}})
+    for (std::size_t k = 0; k <= 16; ++k) {
+      Bytes payload{static_cast<std::uint8_t>(k)};
+      for (std::size_t i = 50 * k; i < std::min<std::size_t>(50 * k + 50, stream.size()); ++i)
+        payload.push_back(stream[i]);
+      record(replies, sel, payload);
+    }
+  Bytes firWords{2, 0};
+  for (float f : {0.5f, -0.25f, 0.125f, 1.0f}) {
+    const auto w = std::bit_cast<std::uint32_t>(f);
+    for (int i = 0; i < 4; ++i) firWords.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+  }
+  record(replies, 4, firWords);
+  writeSeed(root, "reply_parsers", "upload", replies);
+
+  // Input reports: valid replies with filler after them (mode 0), and raw
+  // reports (mode 1): a frame split over two reports, a report shorter than
+  // its frame's header.
+  Bytes validReports{0};
+  for (std::uint8_t code : {std::uint8_t{0x01}, std::uint8_t{0x13}, std::uint8_t{0x40}}) {
+    validReports.push_back(code);
+    validReports.push_back(3);
+    validReports.insert(validReports.end(), {code, 0x10, 0x02});
+    validReports.insert(validReports.end(), {6, 0x10, 0x02, 0x01, 0x00, 0x05, 0x13});  // filler like a frame's start
+  }
+  writeSeed(root, "hid_reports", "valid_with_filler", validReports);
+  Bytes rawReports{1};
+  const Bytes ack = linktest::reply(0x01);
+  rawReports.push_back(5);
+  rawReports.insert(rawReports.end(), ident.begin(), ident.begin() + 5);
+  rawReports.push_back(static_cast<std::uint8_t>(ident.size() - 5));
+  rawReports.insert(rawReports.end(), ident.begin() + 5, ident.end());
+  rawReports.push_back(3);
+  rawReports.insert(rawReports.end(), {0x10, 0x02, 0x01});
+  rawReports.push_back(static_cast<std::uint8_t>(ack.size()));
+  rawReports.insert(rawReports.end(), ack.begin(), ack.end());
+  writeSeed(root, "hid_reports", "split_and_short", rawReports);
+
+  // Typed entries (after the gain limit byte).
+  const auto text = [](const char* t) {
+    Bytes b{12};
+    for (const char* p = t; *p; ++p) b.push_back(static_cast<std::uint8_t>(*p));
+    return b;
+  };
+  writeSeed(root, "typed_values", "khz", text("1.5k"));
+  writeSeed(root, "typed_values", "hz_suffix", text("20Hz"));
+  writeSeed(root, "typed_values", "q", text("0.707"));
+  writeSeed(root, "typed_values", "gain_db", text("-3.55dB"));
+  writeSeed(root, "typed_values", "comma", text("12,5"));
+  writeSeed(root, "typed_values", "leading_dot", text(".5"));
+  writeSeed(root, "typed_values", "huge", text("99999999999999999999999999999999999999999999999999999999999999999999999"
+                                               "99999999999999999999999999999999999999999999999999999999999999999999999"
+                                               "99999999999999999999999999999999999999999999999999999999999999999999999"
+                                               "99999999999999999999999999999999999999999999999999999999999999999999999"
+                                               "999999999999999999999999999.5"));
+  writeSeed(root, "typed_values", "tiny", text("0.0000000000000000000000000000000000000000000000000000000000000000000"
+                                               "00000000000000000000000000000000000000000000000000000000000000000000"
+                                               "00000000000000000000000000000000000000000000000000000000000000000000"
+                                               "00000000000000000000000000000000000000000000000000000000000000000000"
+                                               "000000000000000000000000000000000000000000000000000000000000001"));
+
+  // Endpoint texts.
+  const auto plain = [](const char* t) { return Bytes(t, t + std::char_traits<char>::length(t)); };
+  writeSeed(root, "endpoint_text", "loopback", plain("127.0.0.1"));
+  writeSeed(root, "endpoint_text", "octet_too_big", plain("256.1.1.1"));
+  writeSeed(root, "endpoint_text", "three_octets", plain("1.2.3"));
+  writeSeed(root, "endpoint_text", "leading_zeros", plain("01.02.003.4"));
+  writeSeed(root, "endpoint_text", "port", plain("9761"));
+  writeSeed(root, "endpoint_text", "port_too_big", plain("65536"));
+
+  // The code page: every byte value, and names cut to 14 and 8 bytes.
+  Bytes every{255};
+  for (int b = 0; b < 256; ++b) every.push_back(static_cast<std::uint8_t>(b));
+  writeSeed(root, "ansi_codec", "every_byte", every);
+  Bytes name{14};
+  for (char c : std::string("Concert Hall \x80\x81\x9f")) name.push_back(static_cast<std::uint8_t>(c));
+  writeSeed(root, "ansi_codec", "preset_name", name);
+  Bytes utf16{8};
+  for (char16_t u : std::u16string(u"Out\u20ac\u4e2d\xe9") + char16_t(0xD83D) + char16_t(0xDE00))
+    utf16.insert(utf16.end(), {static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8)});
+  writeSeed(root, "ansi_codec", "utf16_name", utf16);
 }
 
 }  // namespace

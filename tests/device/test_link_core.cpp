@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "device/LUsb.h"
@@ -337,6 +338,52 @@ TEST_F(LinkCoreTest, PostOnAClosedLinkDoesNothing) {
   EXPECT_TRUE(link.Open());
   link.Close();
   EXPECT_FALSE(link.Open()) << "a link object is opened once";
+}
+
+// A medium whose write blocks until the test lets it go.
+struct BlockingWriter : LinkWriter {
+  void WriteLinkFrame(LinkCore& link, std::span<const std::uint8_t>) override {
+    std::unique_lock l(lock);
+    ++blocked;
+    cv.notify_all();
+    cv.wait(l, [this] { return released; });
+    // What a medium does after its write: ask for a traffic line.
+    l.unlock();
+    if (link.TrafficWanted()) link.PostTraffic("after");
+  }
+  void release() {
+    std::lock_guard g(lock);
+    released = true;
+    cv.notify_all();
+  }
+  std::mutex lock;
+  std::condition_variable cv;
+  int blocked = 0;
+  bool released = false;
+};
+
+TEST_F(LinkCoreTest, CloseLeavesABlockedWorkerBehindAndReportsIt) {
+  platform::timings().workerStopWaitMs = 50;
+  BlockingWriter medium;
+  auto* link = new LUsbProc(disp, medium);
+  ASSERT_TRUE(link->Open());
+  disp.setTrafficWanted(true);
+  link->Post(cmd(0x12), true);
+  {
+    std::unique_lock l(medium.lock);
+    ASSERT_TRUE(medium.cv.wait_for(l, 5s, [&] { return medium.blocked == 1; }));
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  link->Close();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 3s);
+  EXPECT_TRUE(link->WorkerLeftBehind());
+  // Delivered although the link is detached: the window sees it.
+  ASSERT_TRUE(disp.pumpUntil([&] { return !disp.events.empty(); }));
+  EXPECT_EQ(disp.events, (std::vector<std::pair<int, std::uint8_t>>{{kLinkStopTimeout, 0}}));
+  DeleteLink(link);  // returns at once; frees the link when the worker ends
+  medium.release();
+  disp.pumpFor(100ms);
+  EXPECT_TRUE(disp.lines.empty()) << "a worker left behind reaches no dispatcher";
 }
 
 }  // namespace

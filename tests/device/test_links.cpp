@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -191,12 +192,24 @@ TEST_P(LinkE2E, BrokenUpAndDamagedRepliesDeliverEveryValidFrame) {
   std::vector<ByteSeq> expect;
 
   if (stream) {
-    dev().setSplit(true);
-    dev().setSplitGap(0ms);
-    link->Post(cmd(0x13), true);
+    if (GetParam() == Medium::Tcp) {
+      // A reply in two reads of more than 5 bytes (a read of 5 bytes or
+      // fewer is a lost frame: TcpShortReadSendsTheLastFrameAgain), to a
+      // command the emulator leaves unanswered.
+      link->Post(cmd(0x7D), true);
+      ASSERT_TRUE(pumpUntil([&] { return dev().commandCount() == 1; }));
+      dev().sendRaw(ByteSeq(ident.begin(), ident.begin() + 7));
+      pumpFor(20ms);
+      dev().sendRaw(ByteSeq(ident.begin() + 7, ident.end()));
+    } else {
+      dev().setSplit(true);
+      dev().setSplitGap(0ms);
+      link->Post(cmd(0x13), true);
+      ASSERT_TRUE(pumpUntil([&] { return frames.size() == 1; }));
+      dev().setSplit(false);
+    }
     expect.push_back(ident);
     ASSERT_TRUE(pumpUntil([&] { return frames.size() == expect.size(); }));
-    dev().setSplit(false);
     dev().setGarbage({0xAA, 0x10, 0x55, 0x03});
     link->Post(cmd(0x13), true);
     expect.push_back(ident);
@@ -294,24 +307,40 @@ TEST_P(LinkE2E, TrafficLinesWhileTheMonitorIsOpen) {
   EXPECT_EQ(mon.hbHidData->count(), 0);
 }
 
-// TCP: bytes that arrive while no link exists are dropped, not kept for the
-// next link; a short read is assembled like any other.
-TEST_P(LinkE2E, NetDataWithoutALinkIsDropped) {
+// TCP: bytes that arrive while no link exists are dropped and send nothing
+// again. A read of 5 bytes or fewer is the device's sign of a lost frame: it
+// is not handed to the link, and the last frame goes out again at once, with
+// its "NET RW" line.
+TEST_P(LinkE2E, TcpShortReadSendsTheLastFrameAgain) {
   if (GetParam() != Medium::Tcp) GTEST_SKIP() << "TCP only";
   openLink();
+  std::vector<std::string> lines;
+  disp->setTrafficWanted(true);
+  disp->onTraffic = [&lines](LinkKind, const std::string& line) { lines.push_back(line); };
   link->Post(cmd(0x12), true);
   ASSERT_TRUE(pumpUntil([&] { return frames.size() == 1; }));
   sock->SetLink(nullptr);
   dev().sendRaw(reply(0x14, {9}));
+  dev().sendRaw({0x10, 0x02, 0x01});
   pumpFor(50ms);
+  EXPECT_EQ(dev().commandCount(), 1u);
   sock->SetLink(link.get());
-  dev().setSplit(true);
-  dev().setSplitGap(0ms);
-  link->Post(cmd(0x12), true);
+
+  // The identify reply comes as its first 4 bytes alone. With the reply
+  // time-out this long only the short read can send the command again.
+  link->SetReplyTimeout(60000);
+  dev().setShortReplies(0x13, 1);
+  link->Post(cmd(0x13), true);
   ASSERT_TRUE(pumpUntil([&] { return frames.size() == 2; }));
+  EXPECT_EQ(frames[1], reply(0x13, ByteSeq(emu::kDefaultIdentText, emu::kDefaultIdentText + 15)));
+  const auto rx = dev().received();
+  ASSERT_EQ(rx.size(), 3u);
+  EXPECT_EQ(rx[1].bytes, cmd(0x13));
+  EXPECT_EQ(rx[2].bytes, cmd(0x13));
   pumpFor(20ms);
-  EXPECT_EQ(frames, (std::vector<ByteSeq>{reply(0x01), reply(0x01)}));
-  EXPECT_EQ(dev().commandCount(), 2u) << "a short read resends nothing";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "NET RW " + hexBytes(cmd(0x13))), 1);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(frames.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, LinkE2E, ::testing::Values(Medium::Tcp, Medium::Pty, Medium::Hid),
@@ -425,7 +454,7 @@ TEST(UsbHostTest, ClaimsReadErrorsAndUnplug) {
   hid.injectReadError("Input/output error");
   hid.injectReadError("Input/output error");
   pumpFor(50ms);
-  EXPECT_EQ(errors, std::vector<std::string>{"READ ERROR: Input/output error"});
+  EXPECT_EQ(errors, std::vector<std::string>(2, "READ ERROR: Input/output error"));
 
   LinkDispatcherQt disp;
   LUsbProc link(disp, host);
@@ -435,19 +464,20 @@ TEST(UsbHostTest, ClaimsReadErrorsAndUnplug) {
   ASSERT_TRUE(pumpUntil([&] { return broken == 1; }));
   EXPECT_FALSE(host.HasHidDevice());
   EXPECT_EQ(status.back(), "OffLine");
-  EXPECT_EQ(errors.size(), 1u) << "an unplug is not a read error";
+  EXPECT_EQ(errors.size(), 2u) << "an unplug is not a read error";
   // Writes without a device do nothing.
   link.Post(cmd(0x12), true);
   pumpFor(20ms);
   EXPECT_EQ(em.device().commandCount(), 0u);
   link.Close();
   host.SetLink(nullptr);
-  // Back again: claimed anew, and a new read error may be shown once.
+  // Back again: claimed anew, and its read errors are shown.
   hid.plug();
   ASSERT_TRUE(pumpUntil([&] { return host.HasHidDevice(); }));
   hid.injectReadError("again");
   pumpFor(50ms);
-  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors.back(), "READ ERROR: again");
 }
 
 }  // namespace

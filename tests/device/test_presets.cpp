@@ -3,20 +3,22 @@
 // emulator over TCP on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 
 #include "device/Commands.h"
-#include "platform/HidBackend.h"
 #include "device/LinkCore.h"
 #include "device/LUnitControl.h"
 #include "device/PresetFile.h"
@@ -30,36 +32,16 @@
 #include "mainwindow/Forms.h"
 #include "platform/Endpoints.h"
 #include "platform/FileDialogs.h"
-#include "platform/Timings.h"
 #include "tests/common/qt_pump.h"
+#include "tests/common/window_set.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/FakeHid.h"
 #include "tools/emulator/Handlers.h"
 
 namespace {
 
-class NoHid : public HidBackend {
- public:
-  std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
-  std::shared_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
-  void setListener(HidListener*) override {}
-};
-
-// Answers every file dialog at once with `next` (empty: cancelled).
-class FakeDialogs : public platform::FileDialogs {
- public:
-  QString next;
-  void openFileName(QWidget*, const QString&, const QString&, Done done) override { done(next); }
-  void saveFileName(QWidget*, const QString&, const QString&, const QString&, Done done) override {
-    done(next);
-  }
-};
-
-struct Command {
-  std::uint8_t code;
-  ByteSeq payload;
-  bool operator==(const Command&) const = default;
-};
+using wintest::FakeDialogs;
+using Command = wintest::Frame;
 
 std::vector<Command> commandsOf(const std::vector<emu::FrameRecord>& frames) {
   std::vector<Command> out;
@@ -111,42 +93,32 @@ void storeSlot(emu::DeviceState& s, int p) {
   for (int w = 0; w < 24; ++w) putWord(3, w, -0.02f * static_cast<float>(w + p));
 }
 
-class Rig {
+class Rig : public wintest::WindowSet {
  public:
   // Over TCP on 127.0.0.1, or over the fake HID backend (whose hang-up is an
   // unplug the editor sees at once).
-  explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}, bool overHid = false) {
-    saved = platform::timings();
-    auto& e = platform::endpoints();
-    e.deviceAddress = "0.0.0.0";
-    EXPECT_TRUE(em.startTcp(0)) << em.error();
+  explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}, bool overHid = false)
+      : WindowSet(std::make_shared<wintest::NoHid>()) {
+    EXPECT_TRUE(serve()) << em.error();
     if (setup) em.device().withState(setup);
-    e.serialPorts = [] { return std::vector<std::string>{}; };
     if (overHid) {
       fakeHid = std::make_shared<emu::FakeHidBackend>(em);
-      e.hidBackend = fakeHid;
+      platform::endpoints().hidBackend = fakeHid;
     } else {
-      e.deviceAddress = "127.0.0.1";
-      e.tcpPort = em.tcpPort();
-      e.hidBackend = std::make_shared<NoHid>();
+      useTcp();
     }
-    auto& t = platform::timings();
-    t.startConnectMs = 10;
-    t.levelPollMs = 100;
+    shortTimings(100);
     platform::setFileDialogs(&dialogs);
-    forms = std::make_unique<AppForms>();
+    open(false);
   }
   ~Rig() {
     forms.reset();
     platform::setFileDialogs(nullptr);
     platform::endpoints().hidBackend.reset();
     fakeHid.reset();
-    em.stop();
-    platform::timings() = saved;
-    platform::endpoints().deviceAddress = "0.0.0.0";
+    close();
   }
 
-  TfmMain& m() { return *forms->fmMain; }
   TfmProcess& process() { return *forms->fmProcess; }
 
   template <class Pred>
@@ -155,42 +127,25 @@ class Rig {
   }
   void pumpFor(int ms) { qtpump::pumpFor(ms); }
 
-  bool levelPolling() {
-    auto* t = m().Find<QTimer>("tmInLevelDet");
-    return t && t->isActive();
-  }
-  // Connected, the device state read, level polling running.
+  // Waits until connected, the device state read, level polling running.
   // The link idle as well: the upload's closing poll is answered with an
   // acknowledgement, and one still on its way when a test starts an
   // operation would be taken as that operation's.
-  bool ready() {
-    const LinkCore* link = m().OpenLink();
-    return m().FConnected && m().FDeviceOnline && m().FAckState == 0 && m().FOperation == 0 &&
-           !process().isVisible() && levelPolling() && link && !link->Busy();
-  }
   bool connect() {
-    if (pumpUntil([this] { return ready(); }, 15000)) return true;
-    std::string codes;
-    for (const auto& c : received()) codes += " " + std::to_string(c.code);
+    if (pumpUntil([this] { return ready() && levelPolling(); }, 15000)) return true;
+    std::string seen;
+    for (const auto& c : received()) seen += " " + std::to_string(c.code);
     ADD_FAILURE() << "not ready: connected " << int(m().FConnected) << " online " << int(m().FDeviceOnline)
                   << " ack " << m().FAckState << " op " << m().FOperation << " process "
-                  << process().isVisible() << " polling " << levelPolling() << " codes" << codes.substr(0, 300);
+                  << process().isVisible() << " polling " << levelPolling() << " codes" << seen.substr(0, 300);
     return false;
   }
 
   std::vector<Command> received() { return commandsOf(em.device().received()); }
 
-  platform::Timings saved;
-  emu::Emulator em;
   std::shared_ptr<emu::FakeHidBackend> fakeHid;
   FakeDialogs dialogs;
-  std::unique_ptr<AppForms> forms;
 };
-
-std::vector<std::uint8_t> modelBytes(TfmMain& m) {
-  auto b = block::bytes(m.FModel->Block());
-  return {b.begin(), b.end()};
-}
 
 }  // namespace
 
@@ -265,7 +220,7 @@ TEST(Presets, RecallWithADelayedAcknowledgement) {
     slot = s.presetBlocks[3];
     region.assign(s.firStore.begin() + 65536 * 4, s.firStore.begin() + 65536 * 5);
   });
-  const auto model = modelBytes(rig.m());
+  const auto model = rig.modelBlock();
   EXPECT_TRUE(std::equal(slot.begin() + 2, slot.begin() + 810, model.begin() + 2));
   for (int w = 0; w < 40; ++w) {
     float v;
@@ -571,4 +526,118 @@ TEST(Presets, FactoryResetReadsEverythingAgain) {
   // Before the reset the lists showed "Slot 3"; now the device's blank name.
   EXPECT_EQ(rig.forms->fmRecallPreset->Rows().NameOf(3), PresetRows::FieldOf(ByteSeq(14, ' ')));
   EXPECT_EQ(rig.forms->fmStorePreset->Rows().NameOf(2), PresetRows::FieldOf(ByteSeq(14, ' ')));
+}
+
+TEST(PresetFileDialogs, TheOverwriteQuestionIsAboutTheNameWritten) {
+  Rig rig;
+  QTemporaryDir dir;
+  const QByteArray old("an older file");
+  const auto put = [&](const char* name) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+  };
+  const auto content = [&](const char* name) {
+    QFile f(dir.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  put("x.prs");
+  put("y.Prs.prs");
+  QAction* save = rig.m().Find<QAction>("Save");
+  ASSERT_NE(save, nullptr);
+  rig.dialogs.queued = true;
+  struct Case {
+    const char* typed;
+    const char* written;
+  };
+  for (const Case& c : {Case{"x.PRS", "x.prs"}, Case{"x", "x.prs"}, Case{"y.Prs", "y.Prs.prs"}}) {
+    SCOPED_TRACE(c.typed);
+    // No: the save dialog again (cancelled here); nothing is written.
+    rig.dialogs.asked.clear();
+    rig.dialogs.saves = {dir.filePath(c.typed)};
+    rig.dialogs.replace = {false};
+    save->trigger();
+    EXPECT_EQ(rig.dialogs.asked, QStringList{dir.filePath(c.written)});
+    EXPECT_EQ(content(c.written), old);
+    // Yes: replaced.
+    rig.dialogs.saves = {dir.filePath(c.typed)};
+    rig.dialogs.replace = {true};
+    save->trigger();
+    EXPECT_EQ(content(c.written).size(), static_cast<qsizetype>(presetfile::kSize));
+    put(c.written);
+  }
+  // A name no file has is written without a question.
+  rig.dialogs.asked.clear();
+  rig.dialogs.saves = {dir.filePath("new.Prs")};
+  save->trigger();
+  EXPECT_TRUE(rig.dialogs.asked.isEmpty());
+  EXPECT_EQ(content("new.Prs.prs").size(), static_cast<qsizetype>(presetfile::kSize));
+  rig.dialogs.queued = false;
+}
+
+TEST(Presets, EachRefusedFirChannelOfAnOpenedFileIsReported) {
+  // InB and Out2 each hold a coefficient above 50.0 after their first word.
+  LUnitControl source;
+  FirCoeffSet coeffs = fir::unitImpulses();
+  for (int ch : {1, 3}) {
+    for (int i = 0; i < 16; ++i) coeffs[static_cast<std::size_t>(ch)][static_cast<std::size_t>(i)] = 0.01f;
+    coeffs[static_cast<std::size_t>(ch)][0] = 35.0f;
+    coeffs[static_cast<std::size_t>(ch)][10] = 60.0f;
+  }
+  source.Block().inputs[1].firTaps = 16;
+  source.Block().outputs[1].filter.fir.taps = 16;
+  const std::vector<std::uint8_t> file = presetfile::build(source.Block(), coeffs);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("refused.prs");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
+  }
+
+  Rig rig;
+  ASSERT_TRUE(rig.connect());
+  TfmInformation& info = *rig.forms->fmInformation;
+  rig.dialogs.next = path;
+  rig.m().Find<QAction>("Open")->trigger();
+  for (int shown = 1; shown <= 2; ++shown) {
+    SCOPED_TRACE(shown);
+    ASSERT_TRUE(rig.pumpUntil([&] { return info.isVisible(); }));
+    EXPECT_EQ(info.lbMessage->text(), "FIR Coefficient Error!!");
+    info.btnOK->click();
+  }
+  ASSERT_TRUE(rig.pumpUntil([&] { return rig.ready(); }, 20000));
+  rig.pumpFor(100);
+  EXPECT_FALSE(info.isVisible()) << "one message per refused channel";
+  EXPECT_EQ(rig.m().InputFirCoef(1, 0), 1.0f);
+  EXPECT_EQ(rig.m().OutputFirCoef(1, 0), 1.0f);
+}
+
+TEST(Presets, InputsTakeNoCutFilterOrFirSettings) {
+  // An input has no cut filters and no FIR settings: its setters change
+  // nothing and send nothing (the device refuses such a frame).
+  Rig rig;
+  ASSERT_TRUE(rig.connect());
+  LUnitControl& m = *rig.m().FModel;
+  const ParameterBlock before = m.Block();
+  rig.em.device().clearLog();
+  const OutputFilterSettings xo{1, 50, 200, 3, 7, FirSettings{3, 2, 90, 250, 5}};
+  for (int ch : {0, 1}) {
+    m.SetHighPass(ch, xo);
+    m.SetLowPass(ch, xo);
+    m.SetFir(ch, FirSettings{1, 3, 100, 200, 10});
+  }
+  EXPECT_EQ(std::memcmp(&before, &m.Block(), sizeof before), 0);
+  // An output's high pass goes out; nothing was sent before it.
+  m.SetHighPass(2, xo);
+  ASSERT_TRUE(rig.pumpUntil([&] {
+    for (const Command& c : rig.received())
+      if (c.code == MCS_HIGH_PASS) return true;
+    return false;
+  }));
+  const std::vector<Command> got = withoutPolls(rig.received());
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), (Command{MCS_HIGH_PASS, {2, 50, 0, 3}}));
+  EXPECT_EQ(got.size(), 1u);
+  for (const auto& f : rig.em.device().received()) EXPECT_EQ(f.faults & ~emu::kFaultOverlap, 0u) << int(f.code);
 }

@@ -2,7 +2,9 @@
 // against the emulator: the exact request sequence, the model and the FIR
 // coefficients afterwards, the progress window and the level poll.
 #include <QAbstractButton>
+#include <QAction>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -15,6 +17,8 @@
 #include "device/Commands.h"
 #include "device/FirPageReader.h"
 #include "device/LUnitControl.h"
+#include "device/LinkCore.h"
+#include "device/qt/FHidData.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/FRecallPreset.h"
@@ -22,8 +26,8 @@
 #include "mainwindow/PresetRows.h"
 #include "mainwindow/Forms.h"
 #include "platform/Endpoints.h"
-#include "platform/Timings.h"
 #include "tests/common/qt_pump.h"
+#include "tests/common/window_set.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/FakeHid.h"
 #include "tools/emulator/Upload.h"
@@ -51,62 +55,18 @@ std::vector<std::uint32_t> expectedChannel(const std::vector<std::uint32_t>& wor
   return e;
 }
 
-class Upload : public ::testing::Test {
+class Upload : public ::testing::Test, public wintest::WindowSet {
  protected:
   void SetUp() override {
-    saved = platform::timings();
-    auto& t = platform::timings();
-    t.startConnectMs = 10;
-    t.scanStepMs = 10;
-    t.levelPollMs = 20;
-    auto& e = platform::endpoints();
-    e.deviceAddress = "0.0.0.0";
-    e.serialPorts = [] { return std::vector<std::string>{}; };
-    e.hidBackend.reset();
-    ASSERT_TRUE(em.startTcp(0));
-    e.deviceAddress = "127.0.0.1";
-    e.tcpPort = em.tcpPort();
+    shortTimings(20);
+    ASSERT_TRUE(serve());
+    useTcp();
   }
-  void TearDown() override {
-    forms.reset();
-    platform::endpoints().hidBackend.reset();
-    em.stop();
-    platform::timings() = saved;
-    platform::endpoints().deviceAddress = "0.0.0.0";
-  }
+  void TearDown() override { close(); }
 
-  void start() {
-    forms = std::make_unique<AppForms>();
-    main = forms->fmMain;
-    main->show();
-  }
+  void start() { open(); }
 
-  // Codes the emulator received, in order.
-  std::vector<std::uint8_t> codes() {
-    std::vector<std::uint8_t> out;
-    for (const auto& f : em.device().received()) out.push_back(f.code);
-    return out;
-  }
   std::vector<emu::FrameRecord> requests() { return em.device().received(); }
-
-  // Waits until the upload's closing poll went out and the level poll runs.
-  // The emulator's log is copied only once the editor polls: copying it at
-  // every reply of a long upload would slow the upload down on a loaded
-  // machine.
-  bool waitUploaded(int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    const auto polling = [&] {
-      const auto* t = main ? main->Find<QTimer>("tmInLevelDet") : nullptr;
-      return t && t->isActive();
-    };
-    if (!pumpUntil(polling, ms)) return false;
-    return pumpUntil([&] {
-      for (const auto& f : em.device().received())
-        if (f.code == MCS_LEVELS) return true;
-      return false;
-    }, std::max<int>(1000, ms - static_cast<int>(clock.elapsed())));
-  }
 
   void storeFir(const std::vector<std::uint32_t> (&ch)[8]) {
     em.device().withState([&](emu::DeviceState& s) {
@@ -122,10 +82,6 @@ class Upload : public ::testing::Test {
     }
   }
 
-  platform::Timings saved;
-  emu::Emulator em;
-  std::unique_ptr<AppForms> forms;
-  TfmMain* main = nullptr;
 };
 
 enum class Medium { Tcp, Pty, Hid };
@@ -293,6 +249,34 @@ TEST_F(Upload, DuplicatedFirPageRepliesDoNotShiftCoefficients) {
   int pageRequests = 0;
   for (auto code : codes()) pageRequests += code == MCS_FIR_PAGE;
   EXPECT_EQ(pageRequests, cleanPages);
+}
+
+TEST_F(Upload, TcpShortReplyMidUploadIsAnsweredByAResendAtOnce) {
+  // The first parameter chunk's reply comes as its first 4 bytes alone. The
+  // reply time-out is far beyond the wait: only the short read can send the
+  // request again.
+  platform::timings().identifiedReplyMs = 600000;
+  em.device().setShortReplies(MCS_GET_PARAM_CHUNK, 1);
+  emu::Block blk = emu::Device::defaultParams();
+  blk[emu::block::recordOffset(5) + emu::block::out::kGain] = 77;
+  em.device().setParams(blk);
+  start();
+  main->Find<QAction>("HidData")->trigger();
+  ASSERT_TRUE(waitUploaded());
+
+  const auto r = requests();
+  std::vector<std::size_t> chunk0;
+  for (std::size_t i = 0; i < r.size(); ++i)
+    if (r[i].code == MCS_GET_PARAM_CHUNK && r[i].bytes[6] == 0) chunk0.push_back(i);
+  ASSERT_EQ(chunk0.size(), 2u);
+  EXPECT_EQ(chunk0[1], chunk0[0] + 1) << "sent again at once";
+  int resent = 0;
+  const QListWidget* lines = forms->fmHidData->hbHidData;
+  for (int i = 0; i < lines->count(); ++i)
+    resent += lines->item(i)->text().toStdString() == "NET RW " + hexBytes(r[chunk0[0]].bytes);
+  EXPECT_EQ(resent, 1);
+  EXPECT_EQ(block::bytes(main->FModel->Block())[emu::block::recordOffset(5) + emu::block::out::kGain], 77);
+  EXPECT_EQ(main->FConnected, 1);
 }
 
 TEST_F(Upload, ProgressWindowNeverLeftOpenByAQuickUpload) {

@@ -29,7 +29,7 @@
 #include "mainwindow/FMain.h"
 #include "mainwindow/FNetWorkScan.h"
 #include "mainwindow/Forms.h"
-#include "platform/Endpoints.h"
+#include "tests/common/window_set.h"
 
 namespace {
 
@@ -152,10 +152,7 @@ QStringList LookFaults(QWidget* window, const QImage& shot) {
 class DialogLook : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& e = platform::endpoints();
-    e.deviceAddress = "0.0.0.0";
-    e.serialPorts = [] { return std::vector<std::string>{}; };
-    e.hidBackend.reset();
+    wintest::offlineEndpoints();
     forms = std::make_unique<AppForms>();
     const QByteArray keep = qgetenv("DSP_SCREENSHOT_DIR");
     dir = keep.isEmpty() ? tmp.path() : QString::fromLocal8Bit(keep);

@@ -37,10 +37,6 @@ class Dialogs : public MainWindowTest {
     for (const auto& f : received(MCS_WORK_MODE)) out.emplace_back(f.bytes.begin() + 6, f.bytes.end() - 3);
     return out;
   }
-  bool idle() {
-    const LinkCore* l = main->OpenLink();
-    return main->FAckState == 0 && main->FOperation == 0 && !forms->fmProcess->isVisible() && l && !l->Busy();
-  }
 };
 
 TEST_F(Dialogs, TestSignalFramesOnTheWireAndKeptAcrossAPresetFile) {
@@ -89,7 +85,7 @@ TEST_F(Dialogs, TestSignalFramesOnTheWireAndKeptAcrossAPresetFile) {
   main->Find<QAction>("Save")->trigger();
   ASSERT_TRUE(QFile::exists(dialogs.next));
   main->Find<QAction>("Open")->trigger();
-  ASSERT_TRUE(pumpUntil([&] { return idle(); }, 30000));
+  ASSERT_TRUE(pumpUntil([&] { return ready(); }, 30000));
   EXPECT_TRUE(t->rbSineWave->isChecked());
   EXPECT_EQ(t->Source(), 3);
   EXPECT_EQ(t->cbSineFreq->currentIndex(), 17);
@@ -213,7 +209,7 @@ TEST_F(Dialogs, AfterARecallTheStripShowsTheRecalledPresetsNumberAndName) {
   forms->fmRecallPreset->vledPresetNameSelectCell(5);
   forms->fmStoreName->btnOKClick();
   ASSERT_TRUE(pumpUntil([&] { return count(MCS_RECALL_PRESET) == 1; }, 5000));
-  ASSERT_TRUE(pumpUntil([&] { return count(MCS_GET_PARAM_CHUNK) == 34 && idle(); }, 30000));
+  ASSERT_TRUE(pumpUntil([&] { return count(MCS_GET_PARAM_CHUNK) == 34 && ready(); }, 30000));
   EXPECT_EQ(main->Find<QLabel>("lbPstNum")->text(), "U05");
   EXPECT_EQ(main->Find<QLabel>("lbPstName")->text(), "Recalled Five ");
 }

@@ -23,7 +23,7 @@
 #include "mainwindow/FNetWorkScan.h"
 #include "mainwindow/Forms.h"
 #include "platform/Controls.h"
-#include "platform/Endpoints.h"
+#include "tests/common/window_set.h"
 #include "platform/Widgets.h"
 
 namespace {
@@ -31,10 +31,7 @@ namespace {
 class MainShell : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& e = platform::endpoints();
-    e.deviceAddress = "0.0.0.0";
-    e.serialPorts = [] { return std::vector<std::string>{}; };
-    e.hidBackend.reset();
+    wintest::offlineEndpoints();
     clock.start();
     forms = std::make_unique<AppForms>();
     main = forms->fmMain;

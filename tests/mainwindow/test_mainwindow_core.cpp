@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,16 @@ TEST(LimitCalc, TypedValues) {
       EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
     }
   }
+  // A number too small to hold is 0, not the largest value: it shows as 0
+  // and is refused where 0 is; a number too large saturates.
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  EXPECT_EQ(limitcalc::TypedValue(F::Volts, tiny), std::nullopt);
+  EXPECT_EQ(limitcalc::TypedValue(F::Sensitivity, tiny), 0.0);
+  EXPECT_EQ(limitcalc::LeadingNumber(std::string(400, '9')), std::numeric_limits<double>::max());
+  // A sign is no digit.
+  EXPECT_EQ(limitcalc::LeadingNumber("+5"), std::nullopt);
+  EXPECT_EQ(limitcalc::LeadingNumber(" -5"), std::nullopt);
+  EXPECT_EQ(limitcalc::LeadingNumber(" 5.25x"), 5.25);
   EXPECT_EQ(limitcalc::FieldText(F::Sensitivity, 31.24), "31.2");
   EXPECT_EQ(limitcalc::FieldText(F::Volts, 0.775), "0.775");
   EXPECT_EQ(limitcalc::FieldText(F::Impedance, 8), "  8.0");

@@ -11,13 +11,6 @@ namespace emu {
 
 namespace {
 
-// One reply frame on its way out.
-struct OutFrame {
-  Transport transport = Transport::None;
-  ByteSeq bytes;
-  bool answers = false;  // the first frame answering a command (not a duplicate)
-};
-
 ByteSeq frameReply(std::uint8_t src, const LCmd& reply) {
   const ByteSeq& p = reply.Payload();
   const std::size_t n = std::min(p.size(), frame::kMaxPayload);
@@ -39,6 +32,13 @@ ByteSeq frameReply(std::uint8_t src, const LCmd& reply) {
 }  // namespace
 
 struct Device::Impl {
+  // One reply frame on its way out.
+  struct OutFrame {
+    Transport transport = Transport::None;
+    ByteSeq bytes;
+    bool answers = false;  // the first frame answering a command (not a duplicate)
+  };
+
   mutable std::mutex m;
   mutable std::condition_variable cv;
 
@@ -51,6 +51,8 @@ struct Device::Impl {
   std::chrono::milliseconds splitGap{1};
   int dropNext = 0;
   int duplicateNext = 0;
+  std::uint8_t shortCode = 0;
+  int shortNext = 0;
   bool dropAll = false;
   bool split = false;
   bool coalesce = false;
@@ -89,7 +91,7 @@ struct Device::Impl {
     replySource.reset();
     delay = std::chrono::milliseconds(0);
     splitGap = std::chrono::milliseconds(1);
-    dropNext = duplicateNext = 0;
+    dropNext = duplicateNext = shortNext = 0;
     dropAll = split = coalesce = hold = hangUpNext = false;
     garbage.clear();
     for (auto& a : asms) a = Assembler{};
@@ -236,6 +238,13 @@ struct Device::Impl {
         if (!dropAll) --dropNext;
         ++c.dropped;
         record(Dir::Dropped, t, of.bytes, 0, 0);
+        continue;
+      }
+      if (of.answers && shortNext > 0 && f[5] == shortCode) {
+        --shortNext;
+        ++c.dropped;
+        record(Dir::Dropped, t, of.bytes, 0, 0);
+        frames.push_back(OutFrame{t, ByteSeq(of.bytes.begin(), of.bytes.begin() + 4), false});
         continue;
       }
       if (duplicateNext > 0) {
@@ -406,6 +415,11 @@ void Device::setDuplicateNext(int n) {
   std::lock_guard<std::mutex> lk(d_->m);
   d_->duplicateNext = std::max(n, 0);
 }
+void Device::setShortReplies(std::uint8_t code, int n) {
+  std::lock_guard<std::mutex> lk(d_->m);
+  d_->shortCode = code;
+  d_->shortNext = std::max(n, 0);
+}
 void Device::setSplit(bool on) {
   std::lock_guard<std::mutex> lk(d_->m);
   d_->split = on;
@@ -431,8 +445,8 @@ void Device::setHold(bool on) {
   EMU_LOCKED_WAKE({
     d_->hold = on;
     if (!on) {
-      std::vector<OutFrame> frames(std::make_move_iterator(d_->held.begin()),
-                                   std::make_move_iterator(d_->held.end()));
+      std::vector<Impl::OutFrame> frames(std::make_move_iterator(d_->held.begin()),
+                                         std::make_move_iterator(d_->held.end()));
       d_->held.clear();
       d_->pipeline(std::move(frames), Clock::now());
     }
@@ -441,7 +455,7 @@ void Device::setHold(bool on) {
 std::size_t Device::releaseHeld(std::size_t max) {
   std::size_t n = 0;
   EMU_LOCKED_WAKE({
-    std::vector<OutFrame> frames;
+    std::vector<Impl::OutFrame> frames;
     while (!d_->held.empty() && n < max) {
       frames.push_back(std::move(d_->held.front()));
       d_->held.pop_front();

@@ -249,6 +249,9 @@ class Device {
   void setDropNext(int n);        // swallow the next n reply frames
   void setDropAll(bool on);       // swallow every reply (a mute device)
   void setDuplicateNext(int n);   // the next n reply frames go out twice
+  // The next n replies to commands of `code` are lost but for their first
+  // 4 bytes, which go out alone (a short read, the sign of a lost frame).
+  void setShortReplies(std::uint8_t code, int n);
   void setSplit(bool on);         // replies go out one byte per write
   void setSplitGap(std::chrono::milliseconds gap);  // pause between those writes (1 ms)
   // Replies go out two frames per write: a lone reply waits for the next one

@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -37,6 +38,9 @@ struct FakeHidBackend::State {
   bool present = true;
   std::size_t written = 0;
   FakeHidBackend::ReportTap tap;
+  bool blockWrites = false;
+  std::size_t blocked = 0;
+  std::condition_variable unblocked;
 
   // Runs f on the main thread from its event loop, unless the backend is gone.
   void post(std::function<void()> f) {
@@ -77,8 +81,13 @@ class FakeHidDevice : public HidDevice {
     FakeHidBackend::ReportTap tap;
     std::uint16_t pid = 0;
     {
-      std::lock_guard<std::mutex> lk(s_->m);
+      std::unique_lock<std::mutex> lk(s_->m);
       ++s_->written;
+      if (s_->blockWrites) {
+        ++s_->blocked;
+        s_->unblocked.wait(lk, [this] { return !s_->blockWrites; });
+        --s_->blocked;
+      }
       if (closed_ || !s_->em || report.empty()) return false;
       em = s_->em;
       tap = s_->tap;
@@ -184,6 +193,7 @@ FakeHidBackend::~FakeHidBackend() {
     std::lock_guard<std::mutex> lk(s_->m);
     em = s_->em;
     s_->alive = false;  // no more calls
+    s_->blockWrites = false;  // a write still waiting ends
     s_->calls.clear();
     s_->em = nullptr;   // devices still held by someone write nothing
     s_->listener = nullptr;
@@ -191,6 +201,7 @@ FakeHidBackend::~FakeHidBackend() {
     if (s_->open) s_->open->markClosedLocked();
     s_->open.reset();
   }
+  s_->unblocked.notify_all();
   if (em) {
     em->setHidSink(nullptr);
     em->setHidHangUp(nullptr);
@@ -288,6 +299,19 @@ void FakeHidBackend::reenumerate(std::uint16_t productId, std::chrono::milliseco
     }
     QTimer::singleShot(absent, context, [s] { deliverArrival(s); });
   });
+}
+
+void FakeHidBackend::setWritesBlocked(bool on) {
+  {
+    std::lock_guard<std::mutex> lk(s_->m);
+    s_->blockWrites = on;
+  }
+  s_->unblocked.notify_all();
+}
+
+std::size_t FakeHidBackend::blockedWrites() const {
+  std::lock_guard<std::mutex> lk(s_->m);
+  return s_->blocked;
 }
 
 }  // namespace emu

@@ -53,6 +53,11 @@ class FakeHidBackend : public HidBackend {
   void injectReadError(const std::string& message);
   // Output reports written so far (also those written while closed, which fail).
   std::size_t reportsWritten() const;
+  // While on, a write of an output report blocks (as a device that takes no
+  // output report does) until it is turned off; closing the device does not
+  // wait for it. blockedWrites() counts the writes waiting.
+  void setWritesBlocked(bool on);
+  std::size_t blockedWrites() const;
 
   // ---- hooks for the device's update side (UpdateSide.h) --------------------
   // Sees every output report written to the open device, on the writing

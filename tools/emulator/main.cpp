@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/Endpoints.h"
 #include "tools/emulator/Emulator.h"
 
 namespace {
@@ -26,7 +27,7 @@ void usage() {
                "  --ident TEXT identification text (default \"%s\")\n"
                "  --locked     the device reports itself locked\n"
                "  --delay MS   answer every command after MS milliseconds\n"
-               "  --quiet      do not print the frames\n",
+               "  --quiet      print nothing but errors (no address, no frames)\n",
                emu::kDefaultIdentText);
 }
 
@@ -51,7 +52,7 @@ const char* dirText(emu::Dir d) {
 
 int main(int argc, char** argv) {
   bool tcp = false, pty = false, quiet = false;
-  long port = 9761;
+  std::uint16_t port = 9761;
   std::string address = "127.0.0.1";
   emu::Emulator em;
   emu::Device& dev = em.device();
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     long v = 0;
-    if (a == "--tcp" && hasValue && parseInt(argv[i + 1], 0, 65535, &port)) {
+    if (a == "--tcp" && hasValue && platform::parsePort(argv[i + 1], port)) {
       tcp = true;
       ++i;
     } else if (a == "--bind" && hasValue) {
@@ -86,18 +87,18 @@ int main(int argc, char** argv) {
   if (!tcp && !pty) tcp = true;
 
   if (tcp) {
-    if (!em.startTcp(static_cast<std::uint16_t>(port), address)) {
+    if (!em.startTcp(port, address)) {
       std::fprintf(stderr, "dsp-emulator: %s\n", em.error().c_str());
       return 1;
     }
-    std::printf("listening on %s:%u\n", address.c_str(), static_cast<unsigned>(em.tcpPort()));
+    if (!quiet) std::printf("listening on %s:%u\n", address.c_str(), static_cast<unsigned>(em.tcpPort()));
   }
   if (pty) {
     if (!em.startPty()) {
       std::fprintf(stderr, "dsp-emulator: %s\n", em.error().c_str());
       return 1;
     }
-    std::printf("serial port: %s\n", em.ptyPath().c_str());
+    if (!quiet) std::printf("serial port: %s\n", em.ptyPath().c_str());
   }
   std::fflush(stdout);
 

@@ -1,0 +1,307 @@
+#pragma once
+// The real window set against the emulator over TCP on 127.0.0.1, for the
+// PEQ editing tests: connect and read the device, show a channel page, act on
+// the plot and the band controls, then compare the model, the controls, the
+// curves and the frames the emulator received.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/LMyFFTDrawHpLp6dB.h"
+#include "controls/MyPEQType8.h"
+#include "device/Commands.h"
+#include "device/Encodings.h"
+#include "platform/HidBackend.h"
+#include "device/LCmd.h"
+#include "device/LUnitControl.h"
+#include "device/LinkCore.h"
+#include "device/ModelHost.h"
+#include "mainwindow/FMain.h"
+#include "mainwindow/FProcess.h"
+#include "mainwindow/Forms.h"
+#include "platform/Endpoints.h"
+#include "platform/Timings.h"
+#include "platform/Widgets.h"
+#include "response/ChannelCurves.h"
+#include "response/Plot.h"
+#include "tests/common/qt_pump.h"
+#include "tools/emulator/Emulator.h"
+#include "tools/emulator/Handlers.h"
+
+namespace peqtest {
+
+class NoHid : public HidBackend {
+ public:
+  std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
+  std::shared_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
+  void setListener(HidListener*) override {}
+};
+
+struct Frame {
+  std::uint8_t code = 0;
+  ByteSeq payload;
+  bool operator==(const Frame&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Frame& f) {
+  os << "[0x" << std::hex << int(f.code) << ":";
+  for (auto b : f.payload) os << " " << int(b);
+  return os << std::dec << "]";
+}
+
+// Counts what the model sends on the editor's side (before the link replaces
+// a waiting frame) and passes everything on to the window.
+class CountingHost : public ModelHost {
+ public:
+  explicit CountingHost(TfmMain& m) : m_(m) {}
+  bool isUpdating() const override { return m_.isUpdating(); }
+  void sendCommand(const LCmd& cmd, bool replace) override {
+    sent.push_back({cmd.Code(), cmd.Payload()});
+    m_.sendCommand(cmd, replace);
+  }
+  void flagCurveChanged(int channel) override { m_.flagCurveChanged(channel); }
+  std::uint8_t deviceId() const override { return m_.deviceId(); }
+  std::size_t count(std::uint8_t code) const {
+    return static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), [code](const Frame& f) { return f.code == code; }));
+  }
+  std::vector<Frame> sent;
+
+ private:
+  TfmMain& m_;
+};
+
+// Offsets in the device's parameter block.
+inline std::size_t bandAt(int ch, int band) {
+  return emu::block::recordOffset(ch) + (ch < 2 ? emu::block::in::kPeq : emu::block::out::kPeq) +
+         6 * static_cast<std::size_t>(band);
+}
+inline std::size_t linkAt(int ch) {
+  return emu::block::recordOffset(ch) + (ch < 2 ? emu::block::in::kLink : emu::block::out::kLink);
+}
+inline void putBand(emu::Block& b, int ch, int band, int gain, int freq, int q, int type) {
+  const std::size_t at = bandAt(ch, band);
+  emu::put16(b, at, static_cast<std::uint16_t>(gain));
+  emu::put16(b, at + 2, static_cast<std::uint16_t>(freq));
+  b[at + 4] = static_cast<std::uint8_t>(q);
+  b[at + 5] = static_cast<std::uint8_t>(type);
+}
+
+class Rig {
+ public:
+  // `setup` shapes the device's parameter block before the editor starts.
+  explicit Rig(const std::function<void(emu::Block&)>& setup = {}) {
+    saved_ = platform::timings();
+    auto& e = platform::endpoints();
+    EXPECT_TRUE(em.startTcp(0)) << em.error();
+    if (setup) {
+      emu::Block b = emu::Device::defaultParams();
+      setup(b);
+      em.device().setParams(b);
+    }
+    e.deviceAddress = "127.0.0.1";
+    e.tcpPort = em.tcpPort();
+    e.serialPorts = [] { return std::vector<std::string>{}; };
+    e.hidBackend = std::make_shared<NoHid>();
+    auto& t = platform::timings();
+    t.startConnectMs = 10;
+    t.levelPollMs = 60000;
+    t.keepAliveIdleMs = 600000;
+    forms = std::make_unique<AppForms>();
+    forms->fmMain->show();
+  }
+  ~Rig() {
+    if (host) m().FModel->SetHost(&m());
+    forms.reset();
+    platform::endpoints().hidBackend.reset();
+    em.stop();
+    platform::timings() = saved_;
+    platform::endpoints().deviceAddress = "0.0.0.0";
+  }
+
+  TfmMain& m() { return *forms->fmMain; }
+
+  template <class T>
+  T* find(const QString& name) {
+    T* w = m().Find<T>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+  }
+  template <class T>
+  T* find(const char* base, int ch) {
+    return find<T>(QLatin1String(base) + platform::channelSuffix(ch));
+  }
+  TMyPEQType8* table(int ch) { return find<TMyPEQType8>("peqPeq", ch); }
+  LMyFFTDrawHpLp6dB* plot(int ch) { return find<LMyFFTDrawHpLp6dB>("fftDraw", ch); }
+  QSlider* slider(const char* base, int ch) { return find<QSlider>(base, ch); }
+  QLineEdit* edit(const char* base, int ch) { return find<QLineEdit>(base, ch); }
+  platform::BmpButton* bandButton(int ch, int band) {
+    return find<platform::BmpButton>(QStringLiteral("rzbEq%1").arg(band + 1) + platform::channelSuffix(ch));
+  }
+
+  // Connected, the device state read, the link idle; the model's sends
+  // counted from here on.
+  bool connect() {
+    if (!qtpump::pumpUntil([this] { return ready(); }, 15000)) {
+      ADD_FAILURE() << "not ready";
+      return false;
+    }
+    m().activateWindow();
+    m().raise();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&m()));
+    host = std::make_unique<CountingHost>(m());
+    m().FModel->SetHost(host.get());
+    return true;
+  }
+  bool ready() {
+    const LinkCore* link = m().OpenLink();
+    return m().FConnected && m().FDeviceOnline && m().FAckState == 0 && m().FOperation == 0 &&
+           !forms->fmProcess->isVisible() && link && !link->Busy() && link->QueueLength() == 0;
+  }
+  // The channel's page in front, its plot laid out.
+  void showPage(int ch) {
+    if (auto* b = m().Find<QAbstractButton>("rzbMenu" + platform::channelSuffix(ch))) b->click();
+    for (const char* part : {"rzgFft", "rzgParam"})
+      if (auto* w = m().Find<QWidget>(QLatin1String(part) + platform::channelSuffix(ch))) {
+        w->setVisible(true);
+        w->raise();
+      }
+    QCoreApplication::processEvents();
+    if (auto* p = plot(ch)) p->repaint();
+    QCoreApplication::processEvents();
+  }
+  // Everything sent is answered and nothing waits; the curve timers fired.
+  bool settle(int ms = 5000) {
+    return qtpump::pumpUntil(
+        [this] {
+          const LinkCore* link = m().OpenLink();
+          bool timers = true;
+          for (const char* t : {"tmEqCurve", "tmMouseEqCurve"})
+            if (auto* timer = m().Find<QTimer>(t)) timers = timers && !timer->isActive();
+          return timers && (!link || (!link->Busy() && link->QueueLength() == 0)) && !em.device().awaitingReply();
+        },
+        ms);
+  }
+
+  // The commands the device received, polls and level requests left out.
+  std::vector<Frame> frames(int code = -1) {
+    std::vector<Frame> out;
+    for (const auto& f : em.device().received()) {
+      const LCmd c(f.bytes, 1);
+      if (c.Code() == MCS_POLL || c.Code() == MCS_LEVELS) continue;
+      if (code >= 0 && c.Code() != code) continue;
+      out.push_back({c.Code(), c.Payload()});
+    }
+    return out;
+  }
+  std::size_t faulted() {
+    std::size_t n = 0;
+    for (const auto& f : em.device().received()) n += (f.faults & ~emu::kFaultOverlap) != 0;
+    return n;
+  }
+  void clear() {
+    em.device().clearLog();
+    if (host) host->sent.clear();
+  }
+
+  // Where band `band` of channel ch is drawn on its plot, in the control's
+  // pixels.
+  QPoint bandPoint(int ch, int band) {
+    LMyFFTDrawHpLp6dB* p = plot(ch);
+    const auto& s = m().FPlots[ch]->Section(band);
+    const TPaintPage& page = p->PlotPage();
+    return {page.Destination.Left + static_cast<int>(p->ScreenX(LogFreqGrid::XOf(s.FreqHz))),
+            page.Destination.Top + static_cast<int>(p->ScreenY(table(ch)->GetGainValue(band)))};
+  }
+  // The control's pixel of a level (dB) at a plot column.
+  QPoint areaPoint(int ch, int column, double db) {
+    LMyFFTDrawHpLp6dB* p = plot(ch);
+    const TPaintPage& page = p->PlotPage();
+    return {page.Destination.Left + column, page.Destination.Top + static_cast<int>(p->ScreenY(db))};
+  }
+
+  // Mouse events as the plot receives them (the buttons held on a move).
+  static void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  static void press(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton) {
+    send(w, QEvent::MouseButtonPress, at, b, b);
+  }
+  static void move(QWidget* w, QPoint at, Qt::MouseButtons held = Qt::LeftButton) {
+    send(w, QEvent::MouseMove, at, Qt::NoButton, held);
+  }
+  static void release(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton) {
+    send(w, QEvent::MouseButtonRelease, at, b, Qt::NoButton);
+  }
+
+  // Types `text` into an edit as a user does: focus, select all, keys.
+  void type(QLineEdit* e, const QString& text) {
+    e->setFocus(Qt::MouseFocusReason);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+  }
+
+  // The channel's summed curve computed afresh from the model, the FIR
+  // coefficients and the view buttons.
+  std::vector<double> expectedSum(int ch) {
+    TfmMain& w = m();
+    const LUnitControl& model = *w.FModel;
+    Plot p(nullptr);
+    p.SetPhaseMode(w.FPlots[ch]->PhaseMode());
+    const bool firView = find<QRadioButton>("rbShowFir", ch)->isChecked();
+    const bool eqView = find<QRadioButton>("rbShowEq", ch)->isChecked();
+    std::vector<PeqBandValues> rows;
+    for (int b = 0; b < (ch < 2 ? 14 : 6); ++b) {
+      const PeqBand band = model.GetPeqBand(ch, b);
+      rows.push_back({IndexToFreq(band.freq), IndexToGain(band.gain), IndexToQ(band.q), band.type,
+                      model.IsBandBypassed(ch, b)});
+    }
+    ComputeEqSections(p, ch, rows, firView);
+    const std::span<const float> coeffs(w.FFirCoeffs[ch], 2048);
+    if (ch >= 2) {
+      const OutputFilterSettings st = model.GetOutputFilterSettings(ch);
+      ComputeCutSection(p, ch, true, firView, st.mode, st.hpSlope, IndexToFreq(st.hpFreq));
+      ComputeCutSection(p, ch, false, firView, st.mode, st.lpSlope, IndexToFreq(st.lpFreq));
+      FirDesign d;
+      d.type = st.fir.type;
+      d.window = st.fir.window;
+      d.lowHz = IndexToFreq(st.fir.lowCut);
+      d.highHz = IndexToFreq(st.fir.highCut);
+      d.tapsIndex = st.fir.taps;
+      ComputeOutputFirSection(p, ch, st.mode, eqView, d, coeffs, w.FFirCount[ch]);
+    } else {
+      ComputeInputFirSection(p, ch, model.InputFirBypassed(ch), eqView, coeffs, w.FFirCount[ch]);
+    }
+    const auto& r = p.Section(kSectionSum).Response;
+    return {r.begin(), r.end()};
+  }
+  // The largest difference between a plot's summed curve and its expected one.
+  double sumError(int ch) {
+    const std::vector<double> e = expectedSum(ch);
+    const auto& got = m().FPlots[ch]->Section(kSectionSum).Response;
+    double worst = 0;
+    for (std::size_t i = 0; i < e.size(); ++i) worst = std::max(worst, std::abs(static_cast<double>(got[i]) - e[i]));
+    return worst;
+  }
+
+  emu::Emulator em;
+  std::unique_ptr<AppForms> forms;
+  std::unique_ptr<CountingHost> host;
+
+ private:
+  platform::Timings saved_;
+};
+
+}  // namespace peqtest
