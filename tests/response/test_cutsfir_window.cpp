@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "controls/LMyFFTDrawHpLp6dB.h"
 #include "device/Encodings.h"
 #include "device/LUnitControl.h"
 #include "device/ParameterBlock.h"
@@ -282,6 +284,39 @@ TEST(CutEditing, WheelRulesAndTheHiddenBandwidth) {
   EXPECT_EQ(rig.find<QLineEdit>("cvdHighCutBwOut3")->text(), "3.20");
   EXPECT_EQ(rig.settle(), (std::vector<Command>{cut(true, 4, st.hpFreq, st.hpSlope), cut(false, 4, st.lpFreq, st.lpSlope)}));
   EXPECT_EQ(m.FModel->GetOutputFilterSettings(4), st);
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST(CutEditing, ADragOnThePlotGoesThroughTheCutSlider) {
+  Rig rig([](emu::DeviceState& s) {
+    const std::size_t r = emu::block::recordOffset(2);
+    emu::put16(s.params, r + emu::block::out::kLpFreq, 250);
+    s.params[r + emu::block::out::kLpSlope] = 10;
+  });
+  ASSERT_TRUE(rig.connect());
+  TfmMain& m = rig.m();
+  rig.find<QAbstractButton>("rzbMenuOut1")->click();
+  auto* plot = rig.find<LMyFFTDrawHpLp6dB>("fftDrawOut1");
+  plot->repaint();
+  const TPaintPage& page = plot->PlotPage();
+  const QPoint at(page.Destination.Left + static_cast<int>(plot->ScreenX(LogFreqGrid::XOf(IndexToFreq(250)))),
+                  page.Destination.Top + static_cast<int>(plot->ScreenY(0.0)));
+  auto* edit = rig.find<QLineEdit>("cvdHighCutFreqOut1");
+  mouse(plot, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  for (int dx = 5; dx <= 40; dx += 5) mouse(plot, QEvent::MouseMove, at - QPoint(dx, 0), Qt::NoButton, Qt::LeftButton);
+  const int position = rig.find<QSlider>("isHighCutFreqOut1")->value();
+  EXPECT_LT(position, 250);
+  EXPECT_FALSE(edit->styleSheet().isEmpty());  // green while dragged
+  rig.drawPending();
+  EXPECT_EQ(section(rig, 2, kSectionHighCut), cutCurve(false, 10, static_cast<float>(IndexToFreq(position))));
+  mouse(plot, QEvent::MouseButtonRelease, at - QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(edit->styleSheet().isEmpty());
+  EXPECT_EQ(rig.settle().back(), cut(false, 2, position, 10));
+  EXPECT_EQ(m.FModel->GetOutputFilterSettings(2).lpFreq, position);
 }
 
 // ---- typed frequencies -------------------------------------------------------
