@@ -253,8 +253,56 @@ class TfmMain : public QMainWindow, public ModelHost {
   int TotalFirTaps() const;
   // Taps reserved across all channels (rebuilt when the model is written).
   std::int32_t FFirTapsUsed = 0;
-  // The FIR design of the output page shown.
-  FirSettings FFirSnapshot{};
+
+  // Cuts, typed frequencies, output mode and FIR designer, FIR files
+  // (CutsFirWiring.cpp, FMainCuts.cpp, FMainTypedFreq.cpp, FMainOutMode.cpp,
+  // FMainFirFiles.cpp). Every handler takes the control that raised it.
+  // Connects these controls and timers; the window set calls it once.
+  void WireCutsAndFir();
+  void isLowCutFreqInAChange(QObject* sender);
+  void isHighCutFreqInAChange(QObject* sender);
+  void rzcLowCutSlopInAChange(QObject* sender);
+  void rzcHighCutSlopInAChange(QObject* sender);
+  void rzbLowCutBypassInAClick(QObject* sender);
+  void rzbHighCutBypassInAClick(QObject* sender);
+  void tmHpLpCurveTimer();
+  void udLowCutBwOut1ChangingEx(QObject* sender, int newValue);
+  void udHighCutBwOut1ChangingEx(QObject* sender, int newValue);
+  // A frequency typed into the edit under a frequency slider (Enter or focus
+  // leaving the edit): sets the slider, or shows its frequency again.
+  void TypedFrequencyEntry(QObject* edit);
+  void rzcModeOut1Change(QObject* sender);
+  void rzbFirBypassOut1Click(QObject* sender);
+  void isFirLowCutOut1Change(QObject* sender);
+  void isFirHighCutOut1Change(QObject* sender);
+  void rzcFirTypeOut1Change(QObject* sender);
+  void rzcFirWinOut1Change(QObject* sender);
+  void rzcFirTapsOut1Change(QObject* sender);
+  void bnFirOKOut1Click(QObject* sender);
+  // Output ch's design snapshot from its own designer controls: what its OK
+  // commits.
+  void LoadFirSnapshot(int ch);
+  // True (after telling the user) when one of the first count values is
+  // above 50.0.
+  bool CheckFirCoeffs(const float* coefficients, int count);
+  void sbOpenFileOut1Click(QObject* sender);
+  void sbOpenFirFileInAClick(QObject* sender);
+  void rzbFirBypassInAClick(QObject* sender);
+  // The loads once the open dialog named the file.
+  void LoadOutputFirFile(int ch, const QString& path);
+  void LoadInputFirFile(int ch, const QString& path);
+  // The FIR design edited on each output's page (index ch - 2), written only
+  // from that output's controls and model.
+  std::array<FirSettings, 6> FFirSnapshot{};
+  FirSettings& FirSnapshot(int ch) { return FFirSnapshot[static_cast<std::size_t>(ch < 2 ? 0 : ch > 7 ? 5 : ch - 2)]; }
+  // The cut edit the curve timer tmHpLpCurve draws (Kind 1 low cut, 0 high
+  // cut).
+  struct CutPendingEdit {
+    int Kind = 0;
+    int Channel = 2;
+    float FreqHz = 1000.0f;
+    int CutSlope = 0;
+  } FCutPendingEdit;
 
   // ---- channel processing pages (channels/qt/) -------------------------------
   // Connects the strips, delay, matrix, link and copy controls and dialogs

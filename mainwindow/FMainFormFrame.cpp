@@ -132,6 +132,7 @@ void TfmMain::BuildTimers() {
       {"tmMipsFlash", 300}, {"tmCompDisp", 1}, {"tmLimitDisp", 1}, {"tmLinkBroken", 300},
       {"tmLockPrompt", 1000}, {"tmPresetLoadCount", 10}, {"tmSlider", 100}, {"tmUpload", 300},
       {"tmProcessShow", 100},
+      {"tmCompEqCurve", 1},
   };
   for (const T& t : timers) {
     auto* tm = new QTimer(this);

@@ -102,6 +102,7 @@ AppForms::AppForms() {
   fmMain->WireDynamicsPages();
   fmMain->WireChannelPages();
   fmMain->WireResponseEditing();
+  fmMain->WireCutsAndFir();
 }
 
 AppForms::~AppForms() {

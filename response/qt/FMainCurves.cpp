@@ -81,7 +81,7 @@ void TfmMain::RefreshFirSection(LMyFFTDrawHpLp6dB* control) {
   if (ch >= 2) {
     if (!Find<QWidget>("rzcMode" + s)) return;
     const OutputFilterSettings st = FModel->GetOutputFilterSettings(ch);
-    FFirSnapshot = st.fir;
+    FirSnapshot(ch) = st.fir;
     FirDesign d;
     d.type = st.fir.type;
     d.window = st.fir.window;

@@ -6,5 +6,5 @@ endif()
 # The fuzz corpus through the fuzz targets, without libFuzzer.
 file(GLOB DSP_FUZZ_TARGET_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
 dsp_add_test(test_fuzz_corpus SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fuzz_corpus.cpp ${DSP_FUZZ_TARGET_SOURCES}
-             LIBS dsp_device dsp_controls_core)
+             LIBS dsp_device dsp_controls_core dsp_response)
 target_compile_definitions(test_fuzz_corpus PRIVATE DSP_FUZZ_CORPUS="${PROJECT_SOURCE_DIR}/fuzz/corpus")

@@ -199,16 +199,19 @@ void expectControlsShowTheModel(TfmMain& w) {
     EXPECT_EQ(item("rzcMode" + s), f.mode);
     EXPECT_EQ(slider("isFirLowCut" + s), f.fir.lowCut < 88 ? 88 : f.fir.lowCut);
     EXPECT_EQ(slider("isFirHighCut" + s), f.fir.highCut < 89 ? 89 : f.fir.highCut);
-    EXPECT_EQ(item("rzcFirType" + s), f.fir.type <= 3 ? f.fir.type : -1);
+    // The output panels are laid out last: in FIR mode a file FIR shows
+    // BYPASS in the type combo and the designer's type handling enables OK;
+    // the FIR bypass button shows the mode's view of the FIR.
+    EXPECT_EQ(item("rzcFirType" + s), f.fir.type <= 3 ? f.fir.type : f.mode == 1 ? 0 : -1);
     if (f.fir.type >= 1 && f.fir.type <= 3) {
       EXPECT_EQ(item("rzcFirWin" + s), f.fir.window);
       EXPECT_EQ(item("rzcFirTaps" + s), f.fir.taps);
-      EXPECT_FALSE(w.Find<QWidget>("bnFirOK" + s)->isEnabled());
+      EXPECT_EQ(w.Find<QWidget>("bnFirOK" + s)->isEnabled(), f.mode == 1);
     } else {
       EXPECT_EQ(text("lbNowFirTaps" + s), QString::number(f.fir.taps));
       EXPECT_EQ(w.FFirCount[ch], f.fir.taps);
-      EXPECT_EQ(down("rzbFirBypass" + s), f.fir.type == 0);
     }
+    EXPECT_EQ(down("rzbFirBypass" + s), f.mode == 1 ? f.fir.type == 0 : f.mode == 2 && f.fir.type < 4);
     EXPECT_EQ(slider("isLowCutFreq" + s), f.hpFreq);
     EXPECT_EQ(text("cvdLowCutFreq" + s), freq(f.hpFreq));
     EXPECT_EQ(down("rzbLowCutBypass" + s), f.hpSlope == 0);
