@@ -1,7 +1,7 @@
 // Connects the editor's window set to the device emulator on 127.0.0.1,
 // with a device state that differs from the defaults (names, gains, mutes,
-// routing, levels, a user preset), waits for the upload and saves a picture
-// of the main window.
+// routing, PEQ bands and crossovers, levels, a user preset), waits for the
+// upload and saves a picture of the main window.
 //
 //   window-shot <output.png>
 //
@@ -43,6 +43,24 @@ emu::Block deviceState() {
     put16(b, r + (ch < 2 ? eb::in::kDelay : eb::out::kDelay), ch < 2 ? 0 : 96u * static_cast<unsigned>(ch));
     if (ch >= 2) put16(b, r + eb::out::kRoute, ch % 2 == 0 ? 1 : 2);
   }
+  // A few PEQ bands and crossovers, so that the Gain page's curves show them:
+  // InA a bass lift and a presence dip, Out1 a sub's low-pass (LR -24 at
+  // about 100 Hz) with a high-pass at 25 Hz.
+  const auto band = [&](int ch, int n, unsigned gainIndex, unsigned freqIndex, unsigned q, unsigned type) {
+    const std::size_t at = eb::recordOffset(ch) + (ch < 2 ? eb::in::kPeq : eb::out::kPeq) + 6u * n;
+    put16(b, at, gainIndex);
+    put16(b, at + 2, freqIndex);
+    b[at + 4] = static_cast<std::uint8_t>(q);
+    b[at + 5] = static_cast<std::uint8_t>(type);
+  };
+  band(0, 0, 160, 60, 20, 0);   // +4 dB at 79 Hz
+  band(0, 1, 75, 215, 40, 0);   // -4.5 dB at 2.8 kHz
+  band(2, 0, 150, 70, 25, 0);   // +3 dB at 100 Hz
+  const std::size_t out1 = eb::recordOffset(2);
+  put16(b, out1 + eb::out::kHpFreq, 11);
+  b[out1 + eb::out::kHpSlope] = 10;
+  put16(b, out1 + eb::out::kLpFreq, 70);
+  b[out1 + eb::out::kLpSlope] = 10;
   put16(b, eb::kOutputMute, 0x10);
   put16(b, eb::recordOffset(2) + eb::out::kPolarity, 1);
   put16(b, eb::kDelayUnit, 1);
