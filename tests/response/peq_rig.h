@@ -216,13 +216,7 @@ class Rig : public wintest::WindowSet {
       const OutputFilterSettings st = model.GetOutputFilterSettings(ch);
       ComputeCutSection(p, ch, true, firView, st.mode, st.hpSlope, IndexToFreq(st.hpFreq));
       ComputeCutSection(p, ch, false, firView, st.mode, st.lpSlope, IndexToFreq(st.lpFreq));
-      FirDesign d;
-      d.type = st.fir.type;
-      d.window = st.fir.window;
-      d.lowHz = IndexToFreq(st.fir.lowCut);
-      d.highHz = IndexToFreq(st.fir.highCut);
-      d.tapsIndex = st.fir.taps;
-      ComputeOutputFirSection(p, ch, st.mode, eqView, d, coeffs, w.FFirCount[ch]);
+      ComputeOutputFirSection(p, ch, st.mode, eqView, FirDesignOf(st.fir), coeffs, w.FFirCount[ch]);
     } else {
       ComputeInputFirSection(p, ch, model.InputFirBypassed(ch), eqView, coeffs, w.FFirCount[ch]);
     }
