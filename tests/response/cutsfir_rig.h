@@ -17,7 +17,7 @@
 #include "mainwindow/Forms.h"
 #include "platform/FileDialogs.h"
 #include "tests/common/qt_pump.h"
-#include "tests/common/window_set.h"
+#include "tests/common/window_test.h"
 #include "tools/emulator/Emulator.h"
 
 namespace cutsfirtest {
@@ -28,7 +28,7 @@ using Command = wintest::Frame;
 // step sent.
 inline constexpr std::uint8_t kMarker = 0x5A;
 
-class Rig : public wintest::WindowSet {
+class Rig : public wintest::TestWindowSet {
  public:
   // `setup` prepares the device (parameter block, FIR store) before the
   // editor connects and reads it. The file dialogs answer from `dialogs`.
@@ -47,13 +47,6 @@ class Rig : public wintest::WindowSet {
   ~Rig() {
     close();
     platform::setFileDialogs(nullptr);
-  }
-
-  template <class T>
-  T* find(const QString& name) {
-    T* c = m().Find<T>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
   }
 
   // Connected, the device state read, the level poll running, the link

@@ -25,7 +25,7 @@
 #include "response/ChannelCurves.h"
 #include "response/Plot.h"
 #include "tests/common/qt_pump.h"
-#include "tests/common/window_set.h"
+#include "tests/common/window_test.h"
 #include "tools/emulator/Handlers.h"
 
 namespace peqtest {
@@ -70,12 +70,12 @@ inline void putBand(emu::Block& b, int ch, int band, int gain, int freq, int q, 
   b[at + 5] = static_cast<std::uint8_t>(type);
 }
 
-class Rig : public wintest::WindowSet {
+class Rig : public wintest::TestWindowSet {
  public:
   // `setup` shapes the device's parameter block before the editor starts.
   // The level poll and the keep-alive seldom enough never to come between a
   // test's frames.
-  explicit Rig(const std::function<void(emu::Block&)>& setup = {}) : WindowSet(std::make_shared<NoHid>()) {
+  explicit Rig(const std::function<void(emu::Block&)>& setup = {}) : TestWindowSet(std::make_shared<NoHid>()) {
     EXPECT_TRUE(serve()) << em.error();
     if (setup) {
       emu::Block b = emu::Device::defaultParams();
@@ -91,12 +91,7 @@ class Rig : public wintest::WindowSet {
     if (host && main) m().FModel->SetHost(main);
   }
 
-  template <class T>
-  T* find(const QString& name) {
-    T* w = m().Find<T>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-  }
+  using TestWindowSet::find;
   template <class T>
   T* find(const char* base, int ch) {
     return find<T>(QLatin1String(base) + platform::channelSuffix(ch));
@@ -116,9 +111,7 @@ class Rig : public wintest::WindowSet {
       ADD_FAILURE() << "not ready";
       return false;
     }
-    m().activateWindow();
-    m().raise();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&m()));
+    activate();
     host = std::make_unique<CountingHost>(m());
     m().FModel->SetHost(host.get());
     return true;
@@ -186,13 +179,6 @@ class Rig : public wintest::WindowSet {
   }
   static void release(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton) {
     send(w, QEvent::MouseButtonRelease, at, b, Qt::NoButton);
-  }
-
-  // Types `text` into an edit as a user does: focus, select all, keys.
-  void type(QLineEdit* e, const QString& text) {
-    e->setFocus(Qt::MouseFocusReason);
-    e->selectAll();
-    QTest::keyClicks(e, text);
   }
 
   // The channel's summed curve computed afresh from the model, the FIR
