@@ -23,31 +23,32 @@ static_assert(kPeqRowColorCount <= BlockColors.size());
 
 const char* const kTitleCaptions[6] = {"EQ", "Frequency", "Q", "Gain", "Type", "Bypass"};
 
-// A window style sheet draws over the palette of the controls below it, so a
-// row control that the table colours carries its palette's colours in a
-// style sheet of its own as well.
+// The type selectors and bypass buttons of the rows have the table's own
+// flat, light faces: a style sheet of their own draws them, so it carries
+// their palette's colours as well. Labels and edits are drawn from their
+// palette alone and need no style sheet (each one costs a style and its
+// rule caches per control: hundreds of them in the window's tables).
+bool DrawnBySheet(const QWidget* w) { return qobject_cast<const QComboBox*>(w) || qobject_cast<const QPushButton*>(w); }
+
 void PinColours(QWidget* w) {
     const QPalette& p = w->palette();
     const auto name = [&](QPalette::ColorRole r) { return p.color(r).name(); };
     QString sheet;
-    if (qobject_cast<QLineEdit*>(w))
-        sheet = QStringLiteral("QLineEdit { color: %1; background: %2; }").arg(name(QPalette::Text), name(QPalette::Base));
-    else if (qobject_cast<QComboBox*>(w))
+    if (qobject_cast<QComboBox*>(w))
         sheet = QStringLiteral("QComboBox { color: %1; background: %2; }").arg(name(QPalette::Text), name(QPalette::Base));
     else if (qobject_cast<QPushButton*>(w))
         sheet = QStringLiteral("QPushButton { color: %1; background: %2; }")
                     .arg(name(QPalette::ButtonText), name(QPalette::Button));
-    else if (qobject_cast<QLabel*>(w))
-        sheet = QStringLiteral("QLabel { color: %1; }").arg(name(QPalette::WindowText));
     if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
 }
 
 void SetPaletteColour(QWidget* w, QPalette::ColorRole role, TColor c) {
+    const bool sheet = DrawnBySheet(w);
     QPalette pal = w->palette();
-    if (pal.color(role) == ToQColor(c) && !w->styleSheet().isEmpty()) return;
+    if (sheet && pal.color(role) == ToQColor(c) && !w->styleSheet().isEmpty()) return;
     pal.setColor(role, ToQColor(c));
     w->setPalette(pal);
-    PinColours(w);
+    if (sheet) PinColours(w);
 }
 
 }  // namespace
