@@ -1,10 +1,12 @@
 #include "controls/LMyFFTDrawHpLp6dB.h"
 
+#include <QBackingStore>
 #include <QFontMetrics>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -297,7 +299,48 @@ void LMyFFTDrawHpLp6dB::CopyToScreen(const TPaintPage& page) {
     }
 }
 
-void LMyFFTDrawHpLp6dB::paintEvent(QPaintEvent*) {
+bool LMyFFTDrawHpLp6dB::UnderPlots(const QRegion& region) const {
+    // Only a paint into the window's own surface is painted over by what
+    // lies above; a paint into a picture of this control alone is not.
+    const QWidget* win = window();
+    QBackingStore* store = win->backingStore();
+    if (!store || redirected(nullptr) != store->paintDevice() || win == this) return false;
+    QRegion left = region.translated(mapTo(win, QPoint(0, 0)));
+    // A widget's part of the window: its rectangle clipped by its parents.
+    const auto onWindow = [win](const QWidget* w) {
+        QRect r(w->mapTo(win, QPoint(0, 0)), w->size());
+        for (const QWidget* a = w->parentWidget(); a && a != win; a = a->parentWidget())
+            r &= QRect(a->mapTo(win, QPoint(0, 0)), a->size());
+        return r;
+    };
+    for (const QWidget* w = this; w != win && !left.isEmpty(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent) return false;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size() && !left.isEmpty(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+            if (!above || above->isWindow() || !above->isVisible()) continue;
+            QList<const LMyFFTDrawHpLp6dB*> plots;
+            if (const auto* p = qobject_cast<const LMyFFTDrawHpLp6dB*>(above)) plots.append(p);
+            for (const LMyFFTDrawHpLp6dB* p : above->findChildren<const LMyFFTDrawHpLp6dB*>()) plots.append(p);
+            for (const LMyFFTDrawHpLp6dB* p : plots)
+                if (p->isVisible() && !p->FScreen.isNull() && p->testAttribute(Qt::WA_OpaquePaintEvent) &&
+                    p->mask().isEmpty())
+                    left -= onWindow(p);
+        }
+    }
+    return left.isEmpty();
+}
+
+void LMyFFTDrawHpLp6dB::paintEvent(QPaintEvent* e) {
+    // Where plots stacked above this one cover all that is to be painted
+    // (another channel's plot over this one), they paint every pixel of it
+    // in the same pass: nothing is composed. The paint counts as one, so a
+    // copy made before it no longer stands for the surface.
+    if (UnderPlots(e->region())) {
+        FCopyPending = false;
+        return;
+    }
     // A page copied to the surface shows as it is, as a copy onto the
     // control's canvas does; any other paint (first showing, a new size, a
     // change of state not yet copied) recomposes first. Copies made during
@@ -1154,13 +1197,17 @@ void LMyFFTDrawHpLp6dB::ShowParam(int type, double gainDb, double x, float freqH
     DrawReadout(p, ShowParamLines(type), gainDb, x, freqHz, q, colour);
 }
 
-void LMyFFTDrawHpLp6dB::DrawParam(int peqType, double gainDb, double x, float freqHz, double q, TColor colour) {
+void LMyFFTDrawHpLp6dB::KeepParam(int peqType, double gainDb, double x, float freqHz, double q, TColor colour) {
     FReadout.type = peqType;
     FReadout.gain = gainDb;
     FReadout.x = x;
     FReadout.freq = freqHz;
     FReadout.q = q;
     FReadout.colour = colour;
+}
+
+void LMyFFTDrawHpLp6dB::DrawParam(int peqType, double gainDb, double x, float freqHz, double q, TColor colour) {
+    KeepParam(peqType, gainDb, x, freqHz, q, colour);
     ShowParam(peqType, gainDb, x, freqHz, q, colour);
 }
 
@@ -1299,12 +1346,17 @@ void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing)
     }
 }
 
-void LMyFFTDrawHpLp6dB::DrawCurveFill(int /*peqType*/, const double* curve, int n) {
+void LMyFFTDrawHpLp6dB::KeepCurveFill(int /*peqType*/, const double* curve, int n) {
     if (n < 0 || !curve) n = 0;
     if (n > FillPoints) n = FillPoints;
     std::copy(curve, curve + n, FReadout.curve.begin());
     ++FCurveVersion;
-    DrawFill(FReadout.curve.data(), n, true);
+}
+
+void LMyFFTDrawHpLp6dB::DrawCurveFill(int peqType, const double* curve, int n) {
+    KeepCurveFill(peqType, curve, n);
+    if (n < 0 || !curve) n = 0;
+    DrawFill(FReadout.curve.data(), std::min(n, static_cast<int>(FillPoints)), true);
 }
 
 void LMyFFTDrawHpLp6dB::SetCurveDisplay(bool on) {

@@ -136,6 +136,8 @@ public:
     void ShowParam(int type, double gainDb, double x, float freqHz, double q, TColor colour);
     void DrawParam(int peqType, double gainDb, double x, float freqHz, double q, TColor colour) override;
     void DrawCurveFill(int peqType, const double* curve, int n) override;
+    void KeepParam(int peqType, double gainDb, double x, float freqHz, double q, TColor colour) override;
+    void KeepCurveFill(int peqType, const double* curve, int n) override;
     void SetCurveDisplay(bool on) override;
     void CuveDisplayPaint();
     void SetParameterDisplay(bool on) {
@@ -341,6 +343,9 @@ private:
         FCopyPending = false;
         return true;
     }
+    // Whether region (of this control) lies wholly under visible plot
+    // controls stacked above it in a paint of the window's surface.
+    bool UnderPlots(const QRegion& region) const;
     void CopyToScreen(const TPaintPage& page);
     void EnsureScreen();
     void LayoutPages();

@@ -99,6 +99,18 @@ void Plot::ShowSelected(int peqType, int index, float gainDb, float q, bool show
     control_->SetCurveDisplay(true);
 }
 
+void Plot::KeepSelected(int peqType, int index, float gainDb, float q)
+{
+    if (!control_) return;
+    const PlotSection& s = *sections_[ClampSection(index)];
+    control_->KeepParam(peqType, gainDb, LogFreqGrid::XOf(s.FreqHz), static_cast<float>(s.FreqHz), q,
+                        kSelectedReadoutColour);
+    static thread_local DrawnCurve curve;
+    Widen(s, curve);
+    control_->KeepCurveFill(peqType, curve.data(), kGridPoints);
+    control_->SetCurveDisplay(true);
+}
+
 void Plot::SetPhaseMode(bool phase)
 {
     phase_ = phase ? 1 : 0;

@@ -58,6 +58,9 @@ public:
     // The selected band's read-out and fill (index -1 means 0), or only
     // switches them off when show is false.
     void ShowSelected(int peqType, int index, float gainDb, float q, bool show);
+    // As ShowSelected(show = true) for a caller that draws the plot page
+    // anew at once: the read-out and the fill's curve are kept, not drawn.
+    void KeepSelected(int peqType, int index, float gainDb, float q);
     // Magnitude (false) or phase (true) for curves computed afterwards.
     void SetPhaseMode(bool phase);
 

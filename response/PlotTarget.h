@@ -39,6 +39,18 @@ public:
     // translucent fill under it.
     virtual void DrawCurveFill(int peqType, const double* curve, int n) = 0;
 
+    // As DrawParam and DrawCurveFill, for a caller that draws the plot page
+    // anew straight after (what they draw would be cleared unseen): the
+    // values and the curve are kept; drawing them now is left out where the
+    // control can. By default they are drawn as usual.
+    virtual void KeepParam(int peqType, double gainDb, double x, float freqHz,
+                           double q, std::uint32_t colour) {
+        DrawParam(peqType, gainDb, x, freqHz, q, colour);
+    }
+    virtual void KeepCurveFill(int peqType, const double* curve, int n) {
+        DrawCurveFill(peqType, curve, n);
+    }
+
     // Switches the selected-band read-out and fill on or off.
     virtual void SetCurveDisplay(bool on) = 0;
 };

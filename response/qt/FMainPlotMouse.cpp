@@ -229,12 +229,19 @@ void TfmMain::tmMouseEqCurveTimer() {
   else
     SetBiquadSection(plot.Section(b), d.GainDb, d.FreqHz, d.Q, PeqKindOf(d.BandType));
   plot.PlaceBlock(b, static_cast<float>(d.GainDb), 1);
-  plot.ShowSelected(d.BandType, b, static_cast<float>(d.GainDb), static_cast<float>(d.Q), true);
-  plot.DrawSum(c);
   QLabel* legend = KeyLegend(this, c);
+  LMyFFTDrawHpLp6dB* control = legend ? PlotControl(this, c) : nullptr;
+  // The plot page is cleared and drawn anew below (by the sum's curve or
+  // the explicit redraw): the read-out and the fill are kept for that
+  // redraw rather than drawn onto the page first.
+  if (control && static_cast<PlotTarget*>(control) == plot.Control() && !control->isHidden())
+    plot.KeepSelected(d.BandType, b, static_cast<float>(d.GainDb), static_cast<float>(d.Q));
+  else
+    plot.ShowSelected(d.BandType, b, static_cast<float>(d.GainDb), static_cast<float>(d.Q), true);
+  plot.DrawSum(c);
   if (!legend) return;
   legend->show();
-  if (auto* control = PlotControl(this, c)) {
+  if (control) {
     // During a drag the sum was only stored: its curves go onto the page
     // here (the axes and their labels have not changed).
     if (!control->AutoRedraw()) control->DrawAllPlots();
