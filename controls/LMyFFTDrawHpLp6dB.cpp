@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "controls/TypedBandValues.h"
 
@@ -62,6 +64,33 @@ int WidestNumber(const TPaintPage& page, const QString& prefix, TStringFloatForm
     return w;
 }
 
+// The plot controls alive (main thread only): a paint looks for those
+// stacked above it.
+std::vector<const LMyFFTDrawHpLp6dB*>& LivePlots() {
+    static std::vector<const LMyFFTDrawHpLp6dB*> plots;
+    return plots;
+}
+
+// Whether widget a is painted after (over) widget b in their window: a lies
+// inside b, or a's branch comes later than b's among the children of their
+// nearest common ancestor.
+bool StackedAbove(const QWidget* a, const QWidget* b) {
+    std::vector<const QWidget*> chain;  // b and its ancestors up to its window
+    for (const QWidget* w = b; w; w = w->isWindow() ? nullptr : w->parentWidget()) chain.push_back(w);
+    const QWidget* branch = nullptr;
+    for (const QWidget* q = a; q; q = q->isWindow() ? nullptr : q->parentWidget()) {
+        const auto at = std::find(chain.begin(), chain.end(), q);
+        if (at != chain.end()) {
+            if (!branch) return false;          // a is b or one of its ancestors
+            if (at == chain.begin()) return true;  // a lies inside b
+            const QObjectList& children = q->children();
+            return children.indexOf(branch) > children.indexOf(*(at - 1));
+        }
+        branch = q;
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -99,17 +128,23 @@ std::vector<TReadoutLine> ReadoutLines(TReadoutLines which, double gainDb, float
 // Construction
 
 LMyFFTDrawHpLp6dB::LMyFFTDrawHpLp6dB(QWidget* owner) : QWidget(owner) {
+    LivePlots().push_back(this);
     SetProperties();
     Initialize();
 }
 
 LMyFFTDrawHpLp6dB::LMyFFTDrawHpLp6dB(LMyFFTDrawHpLp6dB& other) : QWidget(other.parentWidget()) {
+    LivePlots().push_back(this);
     SetProperties();
     Initialize();
     AssignPlot(other);
 }
 
-LMyFFTDrawHpLp6dB::~LMyFFTDrawHpLp6dB() { CleanUp(); }
+LMyFFTDrawHpLp6dB::~LMyFFTDrawHpLp6dB() {
+    auto& plots = LivePlots();
+    plots.erase(std::remove(plots.begin(), plots.end(), this), plots.end());
+    CleanUp();
+}
 
 void LMyFFTDrawHpLp6dB::SetProperties() {
     resize(500, 250);
@@ -306,30 +341,19 @@ bool LMyFFTDrawHpLp6dB::UnderPlots(const QRegion& region) const {
     QBackingStore* store = win->backingStore();
     if (!store || redirected(nullptr) != store->paintDevice() || win == this) return false;
     QRegion left = region.translated(mapTo(win, QPoint(0, 0)));
-    // A widget's part of the window: its rectangle clipped by its parents.
-    const auto onWindow = [win](const QWidget* w) {
-        QRect r(w->mapTo(win, QPoint(0, 0)), w->size());
-        for (const QWidget* a = w->parentWidget(); a && a != win; a = a->parentWidget())
+    if (left.isEmpty()) return false;
+    for (const LMyFFTDrawHpLp6dB* p : LivePlots()) {
+        if (p == this || !p->isVisible() || p->FScreen.isNull() || !p->testAttribute(Qt::WA_OpaquePaintEvent) ||
+            !p->mask().isEmpty() || p->window() != win || !StackedAbove(p, this))
+            continue;
+        // The plot's part of the window: its rectangle clipped by its parents.
+        QRect r(p->mapTo(win, QPoint(0, 0)), p->size());
+        for (const QWidget* a = p->parentWidget(); a && a != win; a = a->parentWidget())
             r &= QRect(a->mapTo(win, QPoint(0, 0)), a->size());
-        return r;
-    };
-    for (const QWidget* w = this; w != win && !left.isEmpty(); w = w->parentWidget()) {
-        const QWidget* parent = w->parentWidget();
-        if (!parent) return false;
-        const QObjectList& siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size() && !left.isEmpty(); ++i) {
-            const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
-            if (!above || above->isWindow() || !above->isVisible()) continue;
-            QList<const LMyFFTDrawHpLp6dB*> plots;
-            if (const auto* p = qobject_cast<const LMyFFTDrawHpLp6dB*>(above)) plots.append(p);
-            for (const LMyFFTDrawHpLp6dB* p : above->findChildren<const LMyFFTDrawHpLp6dB*>()) plots.append(p);
-            for (const LMyFFTDrawHpLp6dB* p : plots)
-                if (p->isVisible() && !p->FScreen.isNull() && p->testAttribute(Qt::WA_OpaquePaintEvent) &&
-                    p->mask().isEmpty())
-                    left -= onWindow(p);
-        }
+        left -= r;
+        if (left.isEmpty()) return true;
     }
-    return left.isEmpty();
+    return false;
 }
 
 void LMyFFTDrawHpLp6dB::paintEvent(QPaintEvent* e) {
@@ -1211,11 +1235,12 @@ void LMyFFTDrawHpLp6dB::DrawParam(int peqType, double gainDb, double x, float fr
     ShowParam(peqType, gainDb, x, freqHz, q, colour);
 }
 
-QPainterPath LMyFFTDrawHpLp6dB::FillPath(const double* curve, int n, QPainterPath* outline) const {
+void LMyFFTDrawHpLp6dB::CurvePath(const double* curve, int n, QPainterPath& path) const {
     const double W = FPlotPage->Width(), H = FPlotPage->Height();
     const double dx = FXMax - FXMin, dy = FYMax - FYMin;
     // The curve's points on the linear mapping, point i at data x = i.
-    std::vector<QPointF> pts(static_cast<size_t>(n));
+    static thread_local std::vector<QPointF> pts;
+    pts.resize(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         const double sx = dx == 0 ? 0 : W * (i - FXMin) / dx;
         double sy = dy == 0 ? H : H - H * (Finite(curve[i]) - FYMin) / dy;
@@ -1224,8 +1249,10 @@ QPainterPath LMyFFTDrawHpLp6dB::FillPath(const double* curve, int n, QPainterPat
         sy = std::clamp(sy, -10.0 * H, 11.0 * H);
         pts[i] = QPointF(Pix(sx), Pix(sy));
     }
-    QPainterPath path;
+    path.clear();
+    path.setFillRule(Qt::OddEvenFill);
     if (n > 0) {
+        path.reserve(std::min(n, 4 * static_cast<int>(W) + 16) + 8);
         // Cardinal spline (default tension) through the points, as cubic
         // Bezier segments. A segment between neighbouring pixels cannot bend
         // visibly, so it is drawn straight.
@@ -1243,7 +1270,9 @@ QPainterPath LMyFFTDrawHpLp6dB::FillPath(const double* curve, int n, QPainterPat
                 path.cubicTo(p1 + t * (p2 - p0), p2 - t * (p3 - p1), p2);
         }
     }
-    if (outline) *outline = path;
+}
+
+void LMyFFTDrawHpLp6dB::CloseFillPath(QPainterPath& path) const {
     auto X = [&](double v) { return static_cast<double>(Pix(ScreenX(v))); };
     auto Y = [&](double v) { return static_cast<double>(Pix(ScreenY(v))); };
     const double E = FReadout.gain >= 0 ? FYMax : FYMin;
@@ -1268,8 +1297,21 @@ QPainterPath LMyFFTDrawHpLp6dB::FillPath(const double* curve, int n, QPainterPat
         line({X(20000.0), Y(FYMin)}, {X(10.0), Y(FYMin)});
     }
     path.setFillRule(Qt::OddEvenFill);
-    return path;
 }
+
+namespace {
+
+// Grey 128 blended at alpha 30 over a colour channel value, as a table.
+struct TFillBlend {
+    std::array<std::uint8_t, 256> once{}, twice{};
+    TFillBlend() {
+        constexpr int alpha = 30, grey = 128;
+        for (int v = 0; v < 256; ++v) once[v] = static_cast<std::uint8_t>((grey * alpha + v * (255 - alpha) + 127) / 255);
+        for (int v = 0; v < 256; ++v) twice[v] = once[once[v]];
+    }
+};
+
+}  // namespace
 
 void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing) {
     if (FPlotPage->Empty() || Skip()) return;
@@ -1280,23 +1322,26 @@ void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing)
         c.positive != positive || c.xmin != FXMin || c.xmax != FXMax || c.ymin != FYMin || c.ymax != FYMax ||
         c.xf != FXAxisFormat || c.yf != FYAxisFormat) {
         // Rasterize the outline pen and the fill brush once into masks, and
-        // keep the runs of equal coverage.
-        QPainterPath outline;
-        QPainterPath path = FillPath(curve, n, &outline);
+        // keep the runs of equal coverage. The outline is the curve alone
+        // or, when the closing lines are stroked too, the whole fill path.
+        // The path's storage is kept from one computation to the next.
+        QPainterPath& path = FFillPath;
+        CurvePath(curve, n, path);
         // The two masks are kept between computations: a new pair of images
         // for every change of the curve costs more than drawing into them.
         if (FFillMasks[0].size() != QSize(W, H))
-            for (QImage& m : FFillMasks) m = QImage(W, H, QImage::Format_RGB32);
+            for (QImage& m : FFillMasks) m = QImage(W, H, QImage::Format_Grayscale8);
         QImage& pen = FFillMasks[0];
         QImage& brush = FFillMasks[1];
         pen.fill(0);
         brush.fill(0);
-        {
-            QPainter p(&pen);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            QPen qp(Qt::white, 0);  // one pixel wide
-            p.strokePath(strokeClosing ? path : outline, qp);
-        }
+        QPainter pp(&pen);
+        pp.setRenderHint(QPainter::Antialiasing, false);
+        const QPen qp(Qt::white, 0);  // one pixel wide
+        if (!strokeClosing) pp.strokePath(path, qp);
+        CloseFillPath(path);
+        if (strokeClosing) pp.strokePath(path, qp);
+        pp.end();
         {
             QPainter p(&brush);
             p.setRenderHint(QPainter::Antialiasing, false);
@@ -1304,13 +1349,24 @@ void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing)
         }
         c.spans.clear();
         for (int y = 0; y < H; ++y) {
-            const QRgb* a = reinterpret_cast<const QRgb*>(pen.constScanLine(y));
-            const QRgb* b = reinterpret_cast<const QRgb*>(brush.constScanLine(y));
+            const std::uint8_t* a = pen.constScanLine(y);
+            const std::uint8_t* b = brush.constScanLine(y);
             int x = 0;
             while (x < W) {
-                const int cnt = ((a[x] & 0xFFFFFFu) ? 1 : 0) + ((b[x] & 0xFFFFFFu) ? 1 : 0);
+                // Stretches covered by neither are passed eight pixels at a
+                // time.
+                if (x + 8 <= W) {
+                    std::uint64_t wa, wb;
+                    std::memcpy(&wa, a + x, 8);
+                    std::memcpy(&wb, b + x, 8);
+                    if ((wa | wb) == 0) {
+                        x += 8;
+                        continue;
+                    }
+                }
+                const int cnt = (a[x] ? 1 : 0) + (b[x] ? 1 : 0);
                 int e = x + 1;
-                while (e < W && ((a[e] & 0xFFFFFFu) ? 1 : 0) + ((b[e] & 0xFFFFFFu) ? 1 : 0) == cnt) ++e;
+                while (e < W && (a[e] ? 1 : 0) + (b[e] ? 1 : 0) == cnt) ++e;
                 if (cnt) c.spans.push_back({y, x, e, cnt});
                 x = e;
             }
@@ -1330,18 +1386,14 @@ void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing)
         c.yf = FYAxisFormat;
     }
     // Blend grey 128 at alpha 30 over the page, once per coverage.
-    constexpr int alpha = 30, grey = 128;
+    static const TFillBlend blend;
     QImage& img = FPlotPage->Bitmap;
     for (const TFillSpan& s : c.spans) {
         QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(s.y));
+        const std::uint8_t* t = s.count == 1 ? blend.once.data() : blend.twice.data();
         for (int x = s.x0; x < s.x1; ++x) {
-            int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
-            for (int k = 0; k < s.count; ++k) {
-                r = (grey * alpha + r * (255 - alpha) + 127) / 255;
-                g = (grey * alpha + g * (255 - alpha) + 127) / 255;
-                b = (grey * alpha + b * (255 - alpha) + 127) / 255;
-            }
-            row[x] = qRgb(r, g, b);
+            const QRgb v = row[x];
+            row[x] = qRgb(t[qRed(v)], t[qGreen(v)], t[qBlue(v)]);
         }
     }
 }

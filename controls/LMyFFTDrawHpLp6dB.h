@@ -352,7 +352,10 @@ private:
     void DrawSymbol(QPainter& p, const TBlock& b, int index, double px, double py);
     void DrawReadout(QPainter& p, TReadoutLines which, double gain, double x, float freq, double q, TColor colour);
     void DrawFill(const double* curve, int n, bool strokeClosing);
-    QPainterPath FillPath(const double* curve, int n, QPainterPath* outline) const;
+    // The selected band's curve as a spline on the page, and the lines that
+    // close it into the fill's outline (by the read-out's type and gain).
+    void CurvePath(const double* curve, int n, QPainterPath& path) const;
+    void CloseFillPath(QPainterPath& path) const;
     void HorizontalGridValues(std::vector<double>& ys) const;
     void VerticalGridXs(std::vector<double>& xs, std::vector<bool>& decade) const;
     int CaptionPixelSize() const;
@@ -421,6 +424,7 @@ private:
     };
     std::array<TFillCache, 2> FFillCache;
     std::array<QImage, 2> FFillMasks;  // pen and brush coverage, reused
+    QPainterPath FFillPath;
     unsigned FCurveVersion = 0;
 
     bool FPan = false, FZoom = false, FBand = false;
