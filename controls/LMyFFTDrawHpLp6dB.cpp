@@ -724,14 +724,14 @@ void LMyFFTDrawHpLp6dB::DrawGrid() {
     QPen grid(ToQColor(FGridColor), 0);
     QPen axis(ToQColor(FAxisColor), 0);
     FPlotPage->Canvas.PenColor = FGridColor;
+    // The grid lines run across the whole page: each is filled as a
+    // rectangle one pixel wide, the pixels of the aliased line from edge to
+    // edge without a span for every pixel.
+    const QColor gridColour = grid.color(), axisColour = axis.color();
     if (FShowHorzGrid) {
         std::vector<double> ys;
         HorizontalGridValues(ys);
-        p.setPen(grid);
-        for (double y : ys) {
-            int py = Pix(ScreenY(y));
-            p.drawLine(0, py, W - 1, py);
-        }
+        for (double y : ys) p.fillRect(QRect(0, Pix(ScreenY(y)), W, 1), gridColour);
     }
     if (FShowVertGrid) {
         std::vector<double> xs;
@@ -740,8 +740,7 @@ void LMyFFTDrawHpLp6dB::DrawGrid() {
         for (size_t k = 0; k < xs.size(); ++k) {
             int px = Pix(ScreenX(xs[k]));
             if (px < 0 || px >= W) continue;
-            p.setPen(dec[k] ? axis : grid);
-            p.drawLine(px, 0, px, H - 1);
+            p.fillRect(QRect(px, 0, 1, H), dec[k] ? axisColour : gridColour);
         }
     }
 }
@@ -782,24 +781,28 @@ void LMyFFTDrawHpLp6dB::DrawAxis() {
     p.setPen(QPen(ToQColor(FAxisColor), 0));
     FPlotPage->Canvas.PenColor = FAxisColor;
     FPlotPage->Canvas.BrushColor = FAxisColor;
-    auto frame = [&] { p.drawRect(0, 0, W - 1, H - 1); };
+    // Lines along a whole edge or across the page are filled as rectangles
+    // one pixel wide (the same pixels as the aliased lines).
+    const QColor colour = ToQColor(FAxisColor);
+    auto row = [&](int y) { p.fillRect(QRect(0, y, W, 1), colour); };
+    auto column = [&](int x) { p.fillRect(QRect(x, 0, 1, H), colour); };
+    auto frame = [&] {
+        row(0);
+        row(H - 1);
+        column(0);
+        column(W - 1);
+    };
     auto centered = [&] {
-        if (FYMax != FYMin) {
-            int y = Pix(ScreenY(0));
-            p.drawLine(0, y, W - 1, y);
-        }
-        if (FXMax != FXMin) {
-            int x = Pix(ScreenX(0));
-            p.drawLine(x, 0, x, H - 1);
-        }
+        if (FYMax != FYMin) row(Pix(ScreenY(0)));
+        if (FXMax != FXMin) column(Pix(ScreenX(0)));
     };
     switch (FAxisStyle) {
     case Box: frame(); break;
     case Centered: centered(); break;
     case CenteredBox: frame(); centered(); break;
     case LB:
-        p.drawLine(0, 0, 0, H - 1);
-        p.drawLine(0, H - 1, W - 1, H - 1);
+        column(0);
+        row(H - 1);
         break;
     case None: break;
     }
@@ -920,8 +923,13 @@ void LMyFFTDrawHpLp6dB::DrawTitles() {
 
 bool LMyFFTDrawHpLp6dB::FFTDraw(const double* y, int n, int plotNumber, TColor colour, int style) {
     if (n < 0 || (n > 0 && !y)) n = 0;
-    std::vector<double> x(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) x[i] = i;
+    // x = 0, 1, 2, ...: one table, grown when a longer curve comes.
+    static thread_local std::vector<double> x;
+    if (x.size() < static_cast<size_t>(n)) {
+        const size_t from = x.size();
+        x.resize(static_cast<size_t>(n));
+        for (size_t i = from; i < x.size(); ++i) x[i] = static_cast<double>(i);
+    }
     return FFTDraw(x.data(), y, n, plotNumber, colour, style);
 }
 

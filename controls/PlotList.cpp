@@ -1,6 +1,7 @@
 #include "controls/PlotList.h"
 
 #include <algorithm>
+#include <functional>
 
 TPlotListMember::TPlotListMember(const TPlotListMember& other)
     : x(other.x), y(other.y), Color(other.Color), Style(other.Style), Count(other.Count),
@@ -34,10 +35,20 @@ bool TPlotList::AddOrReplace(const double* x, const double* y, int n, int plotNu
     if (n < 0) n = 0;
     TPlotListMember* m = nullptr;
     if (Find(m, plotNumber)) {
-        std::vector<double> nx(x, x + n), ny(y, y + n);  // the caller's arrays may be ours
-        m->FreeArrays();
-        m->x = std::move(nx);
-        m->y = std::move(ny);
+        // The points are written over the old ones in place, unless the
+        // caller's arrays lie in this member's own.
+        const auto inside = [](const double* p, const std::vector<double>& v) {
+            return !v.empty() && std::greater_equal<const double*>()(p, v.data()) &&
+                   std::less<const double*>()(p, v.data() + v.size());
+        };
+        if (n > 0 && (inside(x, m->x) || inside(x, m->y) || inside(y, m->x) || inside(y, m->y))) {
+            std::vector<double> nx(x, x + n), ny(y, y + n);
+            m->x = std::move(nx);
+            m->y = std::move(ny);
+        } else {
+            m->x.assign(x, x + n);
+            m->y.assign(y, y + n);
+        }
         m->Count = n;
         return true;
     }
