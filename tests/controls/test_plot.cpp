@@ -2,7 +2,10 @@
 // a composed surface and the read-outs.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QScreen>
+#include <QWidget>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -329,6 +332,64 @@ TEST(ResponsePlot, HiddenPageDrawsWhenShownAgain) {
     p->SetCurveDisplay(true);  // nothing drawn: the next paint composes everything
     EXPECT_TRUE(shown == p->grab().toImage());
     EXPECT_FALSE(shown == empty);
+}
+
+// A plot under another plot (another channel's page stacked over it, a strip
+// of it showing) composes nothing for a paint of the window that the upper
+// plot covers: the window shows the same pixels as when every control
+// composes, and the lower plot composes when it shows again.
+TEST(ResponsePlot, PlotUnderAnotherPlotComposesWhenItShows) {
+    struct PaintCount : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    };
+    QWidget window;
+    window.resize(1120, 300);
+    auto* lowerPage = new QWidget(&window);
+    auto* upperPage = new QWidget(&window);  // stacked above
+    for (QWidget* page : {lowerPage, upperPage}) page->setGeometry(0, 0, 1120, 300);
+    auto* lower = new LMyFFTDrawHpLp6dB(lowerPage);
+    auto* upper = new LMyFFTDrawHpLp6dB(upperPage);
+    lower->setGeometry(20, 21, 1070, 255);
+    upper->setGeometry(19, 22, 1070, 255);
+    // A box over the upper plot: the window repaints every layer under a
+    // change of the upper plot.
+    (new QWidget(upperPage))->setGeometry(920, 30, 166, 24);
+    SetUpChannelPlotScale(*lower);
+    SetUpChannelPlotScale(*upper);
+    window.show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();  // exposed and painted
+    const auto onScreen = [&] {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto composed = [&] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+    const double peakX = lower->FrequencyX(1400);
+    auto sum = PeakCurve(peakX, 6.0, 40);
+    lower->FFTDraw(sum.data(), 4096, 33, 0xFF00FF, Line);
+    lower->SetCurveDisplay(false);  // its next paint composes everything
+    upper->FFTDraw(sum.data(), 4096, 33, 0x00FF00, Line);
+    const QImage lowerBefore = lower->Surface().copy();
+    PaintCount lowerPaints;
+    lower->installEventFilter(&lowerPaints);
+    upper->UpdateCurvePage();  // the upper plot's page area is repainted
+    QCoreApplication::processEvents();
+    EXPECT_GE(lowerPaints.n, 1);
+    EXPECT_TRUE(lower->Surface() == lowerBefore);  // nothing composed under the upper plot
+    const QImage shown = onScreen();
+    ASSERT_EQ(shown.size(), window.size());
+    const TRect& d = upper->PlotPage().Destination;
+    const QRect page = QRect(d.Left, d.Top, d.Width(), d.Height()).translated(upper->pos());
+    EXPECT_TRUE(shown.copy(page) == composed().copy(page));
+
+    // The lower plot shows again: it composes, with its new curve.
+    upperPage->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lower->Surface() == lowerBefore);
+    EXPECT_TRUE(onScreen() == composed());
 }
 
 // A control too small for its decoration lays out once, switches the
