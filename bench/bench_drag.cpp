@@ -28,6 +28,7 @@
 #include "platform/Timings.h"
 #include "response/Plot.h"
 #include "tests/common/qt_pump.h"
+#include "tests/common/window_set.h"
 #include "tools/emulator/Emulator.h"
 
 namespace {
@@ -36,31 +37,13 @@ namespace {
 // of window updates would otherwise be measured instead of a move's work.
 const bool kNoUpdatePacing = [] { return setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 0) == 0; }();
 
-class NoHid : public HidBackend {
- public:
-  std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
-  std::shared_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
-  void setListener(HidListener*) override {}
-};
-
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 // The window set, connected, Out1's page shown and band 3 of Out1 grabbed.
 struct Session {
   emu::Emulator em;
   std::unique_ptr<AppForms> forms;
   TfmMain* main = nullptr;
   LMyFFTDrawHpLp6dB* plot = nullptr;
-  PaintCounter paints;
+  wintest::PaintCounter paints;
   QPoint origin;
   int width = 0, height = 0;
   bool ok = false;
@@ -71,7 +54,7 @@ struct Session {
     e.deviceAddress = "127.0.0.1";
     e.tcpPort = em.tcpPort();
     e.serialPorts = [] { return std::vector<std::string>{}; };
-    e.hidBackend = std::make_shared<NoHid>();
+    e.hidBackend = std::make_shared<wintest::NoHid>();
     auto& t = platform::timings();
     t.startConnectMs = 10;
     t.levelPollMs = 600000;

@@ -30,18 +30,6 @@ const bool kUpdateAtOnce = [] {
   return true;
 }();
 
-// Counts the paint events of the controls it watches.
-class PaintProbe : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 void gainMoveOnSixLinkedOutputs(benchmark::State& state) {
   (void)kUpdateAtOnce;
   wintest::WindowSet w(std::make_shared<wintest::NoHid>());
@@ -66,7 +54,7 @@ void gainMoveOnSixLinkedOutputs(benchmark::State& state) {
   }
   qtpump::pumpFor(100);
   auto* slider = m.Find<QSlider>("isGainBackupOut1");
-  PaintProbe probe;
+  wintest::PaintCounter probe;
   // The last member's controls on the page shown are repainted last.
   m.Find<QSlider>("isGainBackupOut6")->installEventFilter(&probe);
   m.Find<QLineEdit>("cvdGainBackupOut6")->installEventFilter(&probe);

@@ -6,6 +6,7 @@
 // and the upload, and the frames the emulator received. Free of gtest, so a
 // benchmark can use it; each test's own rig adds its helpers on top.
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,18 @@ class NoHid : public HidBackend {
   std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
   std::shared_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
   void setListener(HidListener*) override {}
+};
+
+// Counts the paint events of the controls it is installed on.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
 };
 
 // Endpoints that reach no device: the address 0.0.0.0, no serial port, and

@@ -57,16 +57,6 @@ void expectShown(Rig& r, int ch, int b, const PeqBand& v) {
   EXPECT_EQ(r.edit("cvdEqBw", ch)->text().toStdString(), peq::QText(v.q));
 }
 
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 // ---- drags ------------------------------------------------------------------
 
@@ -296,7 +286,7 @@ TEST(PeqBands, SliderBurstIsOneChangeOneFrameOneRedraw) {
     ++changes;
     original(s);
   };
-  PaintCounter paints;
+  wintest::PaintCounter paints;
   r.plot(2)->installEventFilter(&paints);
   QSlider* gain = r.slider("isEqGain", 2);
   for (int i = 1; i <= 20; ++i) gain->setValue(120 + i);
