@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "channels/TypedNumber.h"
+#include "platform/TypedNumber.h"
 #include "device/Constants.h"
 #include "device/Encodings.h"
 

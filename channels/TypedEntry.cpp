@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "channels/TypedNumber.h"
+#include "platform/TypedNumber.h"
 
 namespace entry {
 

@@ -11,7 +11,7 @@ namespace entry {
 // optional sign, then digits with at most one point. No value when that part
 // holds no digit ("+", ",", " ", "++5", "+-5"). Magnitudes beyond 1e300
 // saturate at +-1e300 (callers clamp); numbers too small read as 0. This is
-// the channels' one leading-number reader (typed::LeadingDecimal) with the
+// the editor's one leading-number reader (typed::LeadingDecimal) with the
 // gain and delay entries' limit.
 inline constexpr double kLeadingNumberLimit = 1e300;
 std::optional<double> LeadingNumber(std::string_view text);

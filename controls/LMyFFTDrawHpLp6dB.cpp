@@ -284,6 +284,7 @@ void LMyFFTDrawHpLp6dB::EnsureScreen() {
 }
 
 void LMyFFTDrawHpLp6dB::CopyToScreen(const TPaintPage& page) {
+    if (Skip()) return;
     EnsureScreen();
     if (page.Empty() || FScreen.isNull()) return;
     {
@@ -302,7 +303,7 @@ void LMyFFTDrawHpLp6dB::paintEvent(QPaintEvent*) {
     // change of state not yet copied) recomposes first. Copies made during
     // the recomposition schedule nothing further: they are part of this
     // paint.
-    const bool copyOnly = FCopyPending && width() == FLaidOutW && height() == FLaidOutH && !FScreen.isNull() &&
+    const bool copyOnly = FCopyPending && !FStale && width() == FLaidOutW && height() == FLaidOutH && !FScreen.isNull() &&
                           FScreen.size() == size();
     FCopyPending = false;
     if (!copyOnly) {
@@ -315,6 +316,8 @@ void LMyFFTDrawHpLp6dB::paintEvent(QPaintEvent*) {
 }
 
 void LMyFFTDrawHpLp6dB::Paint() {
+    const bool composing = FComposing;
+    FComposing = true;
     if (width() != FLaidOutW || height() != FLaidOutH) {
         FLaidOutW = width();
         FLaidOutH = height();
@@ -326,6 +329,8 @@ void LMyFFTDrawHpLp6dB::Paint() {
     if (FLine.shown) LinePaint();
     TextPaint();
     CuveDisplayPaint();
+    FComposing = composing;
+    FStale = false;
 }
 
 void LMyFFTDrawHpLp6dB::Redraw() {
@@ -347,7 +352,7 @@ void LMyFFTDrawHpLp6dB::DrawPlotsAndLabelsNoUpdate() {
 }
 
 void LMyFFTDrawHpLp6dB::DrawAllPlots() {
-    if (!Shown()) return;
+    if (!Shown() || Skip()) return;
     FPlotPage->Clear(FColor);
     DrawGrid();
     DrawTicks();
@@ -356,6 +361,7 @@ void LMyFFTDrawHpLp6dB::DrawAllPlots() {
 }
 
 void LMyFFTDrawHpLp6dB::UpdatePaintPage(TPaintPage& page) {
+    if (Skip()) return;
     BlockPaint();
     if (FLine.shown) LinePaint();
     TextPaint();
@@ -644,7 +650,7 @@ void LMyFFTDrawHpLp6dB::VerticalGridXs(std::vector<double>& xs, std::vector<bool
 }
 
 void LMyFFTDrawHpLp6dB::DrawGrid() {
-    if (FPlotPage->Empty()) return;
+    if (FPlotPage->Empty() || Skip()) return;
     const int W = FPlotPage->Width(), H = FPlotPage->Height();
     QPainter p(&FPlotPage->Bitmap);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -674,7 +680,7 @@ void LMyFFTDrawHpLp6dB::DrawGrid() {
 }
 
 void LMyFFTDrawHpLp6dB::DrawTicks() {
-    if (FPlotPage->Empty()) return;
+    if (FPlotPage->Empty() || Skip()) return;
     const int H = FPlotPage->Height();
     QPainter p(&FPlotPage->Bitmap);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -702,7 +708,7 @@ void LMyFFTDrawHpLp6dB::DrawTicks() {
 }
 
 void LMyFFTDrawHpLp6dB::DrawAxis() {
-    if (!Shown() || FPlotPage->Empty()) return;
+    if (!Shown() || FPlotPage->Empty() || Skip()) return;
     const int W = FPlotPage->Width(), H = FPlotPage->Height();
     QPainter p(&FPlotPage->Bitmap);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -749,7 +755,7 @@ std::vector<std::pair<int, QString>> LMyFFTDrawHpLp6dB::XAxisLabels() const {
 }
 
 void LMyFFTDrawHpLp6dB::DrawXAxisLabels() {
-    if (!FShowXLabel) return;
+    if (!FShowXLabel || Skip()) return;
     FXLabelPage->Clear(FColor);
     FXLabelPage->SetFont(FAxisLabelFont);
     if (!FXLabelPage->Empty()) {
@@ -786,7 +792,7 @@ std::vector<std::pair<int, QString>> LMyFFTDrawHpLp6dB::YAxisLabels() const {
 }
 
 void LMyFFTDrawHpLp6dB::DrawYAxisLabels() {
-    if (!FShowYLabel) return;
+    if (!FShowYLabel || Skip()) return;
     FYLabelPage->Clear(FColor);
     FYLabelPage->SetFont(FAxisLabelFont);
     if (!FYLabelPage->Empty()) {
@@ -800,6 +806,7 @@ void LMyFFTDrawHpLp6dB::DrawYAxisLabels() {
 }
 
 void LMyFFTDrawHpLp6dB::DrawTitles() {
+    if (Skip()) return;
     const int W = FPlotPage->Width(), H = FPlotPage->Height();
     FTitlePage->Clear(FColor);
     if (FShowPlotTitle && !FTitlePage->Empty()) {
@@ -930,7 +937,7 @@ bool LMyFFTDrawHpLp6dB::GetPlotY(double* out, int plotNumber) const {
 }
 
 void LMyFFTDrawHpLp6dB::DrawOnePlot(const TPlotListMember& member) {
-    if (!Shown() || FPlotPage->Empty() || member.Count <= 0) return;
+    if (!Shown() || FPlotPage->Empty() || member.Count <= 0 || Skip()) return;
     const double W = FPlotPage->Width(), H = FPlotPage->Height();
     const int style = member.Style;
     const bool filled = style == Points || style == LinePoints;
@@ -1049,7 +1056,7 @@ void LMyFFTDrawHpLp6dB::DrawBlock(double y, double x, TColor colour, int index, 
     b.shape = shape;
     const double px = ScreenX(x), py = ScreenY(y);
     SetBlockPosition(px, py, index);
-    if (FPlotPage->Empty()) return;
+    if (FPlotPage->Empty() || Skip()) return;
     TCanvasState& c = FPlotPage->Canvas;
     c.PenColor = colour;
     c.PenWidth = 1;
@@ -1087,7 +1094,7 @@ int LMyFFTDrawHpLp6dB::GetPlotWidth() const { return FPlotPage->Width(); }
 int LMyFFTDrawHpLp6dB::GetPlotHeight() const { return FPlotPage->Height(); }
 
 void LMyFFTDrawHpLp6dB::BlockPaint() {
-    if (FPlotPage->Empty()) return;
+    if (FPlotPage->Empty() || Skip()) return;
     QPainter p(&FPlotPage->Bitmap);
     TCanvasState& c = FPlotPage->Canvas;
     for (int i = 0; i < BlockCount; ++i) {
@@ -1142,7 +1149,7 @@ void LMyFFTDrawHpLp6dB::DrawReadout(QPainter& p, TReadoutLines which, double gai
 }
 
 void LMyFFTDrawHpLp6dB::ShowParam(int type, double gainDb, double x, float freqHz, double q, TColor colour) {
-    if (FPlotPage->Empty()) return;
+    if (FPlotPage->Empty() || Skip()) return;
     QPainter p(&FPlotPage->Bitmap);
     DrawReadout(p, ShowParamLines(type), gainDb, x, freqHz, q, colour);
 }
@@ -1218,7 +1225,7 @@ QPainterPath LMyFFTDrawHpLp6dB::FillPath(const double* curve, int n, QPainterPat
 }
 
 void LMyFFTDrawHpLp6dB::DrawFill(const double* curve, int n, bool strokeClosing) {
-    if (FPlotPage->Empty()) return;
+    if (FPlotPage->Empty() || Skip()) return;
     const int W = FPlotPage->Width(), H = FPlotPage->Height();
     TFillCache& c = FFillCache[strokeClosing ? 1 : 0];
     const bool positive = FReadout.gain >= 0;
@@ -1306,7 +1313,7 @@ void LMyFFTDrawHpLp6dB::SetCurveDisplay(bool on) {
 }
 
 void LMyFFTDrawHpLp6dB::CuveDisplayPaint() {
-    if (!FReadout.visible || FPlotPage->Empty()) return;
+    if (!FReadout.visible || FPlotPage->Empty() || Skip()) return;
     {
         QPainter p(&FPlotPage->Bitmap);
         DrawReadout(p, CurveDisplayLines(FReadout.type), FReadout.gain, FReadout.x, FReadout.freq, FReadout.q,
@@ -1325,7 +1332,7 @@ void LMyFFTDrawHpLp6dB::DrawTextA(int x, int y, int size, TColor colour, const Q
     c.Font.Name = fontName;
     c.Font.Height = -CaptionPixelSize();
     c.TransparentText = true;
-    if (FPlotPage->Empty() || text.isEmpty()) return;
+    if (FPlotPage->Empty() || text.isEmpty() || Skip()) return;
     QPainter p(&FPlotPage->Bitmap);
     FPlotPage->TextOut(p, x, y, text);
 }
@@ -1336,7 +1343,7 @@ void LMyFFTDrawHpLp6dB::TextPaint() {
     c.Font.Color = FCaption.colour;
     if (!FCaption.fontName.isEmpty()) c.Font.Name = FCaption.fontName;
     c.TransparentText = true;
-    if (FPlotPage->Empty() || FCaption.text.isEmpty()) return;
+    if (FPlotPage->Empty() || FCaption.text.isEmpty() || Skip()) return;
     QPainter p(&FPlotPage->Bitmap);
     FPlotPage->TextOut(p, FCaption.x, FCaption.y, FCaption.text);
 }
@@ -1346,7 +1353,7 @@ void LMyFFTDrawHpLp6dB::DrawLine(double x, TColor colour, bool box) {
     FLine.colour = colour;
     FLine.box = box;
     FLine.shown = true;
-    if (FPlotPage->Empty()) return;
+    if (FPlotPage->Empty() || Skip()) return;
     QPainter p(&FPlotPage->Bitmap);
     QPen pen(ToQColor(255), 0, Qt::DashLine);
     p.setPen(pen);
@@ -1362,7 +1369,7 @@ void LMyFFTDrawHpLp6dB::DrawLine(double x, TColor colour, bool box) {
 }
 
 void LMyFFTDrawHpLp6dB::LinePaint() {
-    if (FPlotPage->Empty()) return;
+    if (FPlotPage->Empty() || Skip()) return;
     QPainter p(&FPlotPage->Bitmap);
     p.setPen(QPen(ToQColor(255), 0, Qt::DotLine));
     const int px = Pix(ScreenX(FLine.x));

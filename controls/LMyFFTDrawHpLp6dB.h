@@ -328,6 +328,19 @@ private:
     bool Shown() const {
         return !(testAttribute(Qt::WA_WState_ExplicitShowHide) && testAttribute(Qt::WA_WState_Hidden));
     }
+    // A control inside a window that cannot be seen now (the window is not
+    // shown yet, or the control lies on a hidden page) leaves its drawing to
+    // the paint that comes when it shows: that paint composes everything
+    // from the drawn state. Parked() says so; Skip() also notes that the
+    // pages are out of date, so that paint composes them anew. A control
+    // of its own (no parent) always draws at once.
+    bool Parked() const { return !FComposing && parentWidget() && !isVisible(); }
+    bool Skip() {
+        if (!Parked()) return false;
+        FStale = true;
+        FCopyPending = false;
+        return true;
+    }
     void CopyToScreen(const TPaintPage& page);
     void EnsureScreen();
     void LayoutPages();
@@ -350,6 +363,11 @@ private:
     // A page was copied to the surface since the last paint and nothing
     // that needs a recomposition happened after it.
     bool FCopyPending = false;
+    // Drawing was skipped while parked: the pages and surface are out of
+    // date until the next composition.
+    bool FStale = false;
+    // A composition (Paint) is running: it draws even while parked.
+    bool FComposing = false;
 
     bool FAutoRedraw = true;
     TColor FAxisColor = 35840;

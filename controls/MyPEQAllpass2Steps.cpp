@@ -16,7 +16,7 @@ QString Fixed3(double v) { return FloatToStrF(v, sffFixed, 3, 2); }
 
 }  // namespace
 
-TMyPEQAllpass2Steps::TMyPEQAllpass2Steps(QWidget* owner) : TMyPEQTable(owner, TypeNameCount) { Finish(); }
+TMyPEQAllpass2Steps::TMyPEQAllpass2Steps(QWidget* owner) : TMyPEQTable(owner, TypeNameCount, MaxRows) { Finish(); }
 
 QString TMyPEQAllpass2Steps::CompiledTypeName(int index) const {
     return QString::fromLatin1(kAllpassTypeNames[std::clamp(index, 0, 7)]);

@@ -23,31 +23,32 @@ static_assert(kPeqRowColorCount <= BlockColors.size());
 
 const char* const kTitleCaptions[6] = {"EQ", "Frequency", "Q", "Gain", "Type", "Bypass"};
 
-// A window style sheet draws over the palette of the controls below it, so a
-// row control that the table colours carries its palette's colours in a
-// style sheet of its own as well.
+// The type selectors and bypass buttons of the rows have the table's own
+// flat, light faces: a style sheet of their own draws them, so it carries
+// their palette's colours as well. Labels and edits are drawn from their
+// palette alone and need no style sheet (each one costs a style and its
+// rule caches per control: hundreds of them in the window's tables).
+bool DrawnBySheet(const QWidget* w) { return qobject_cast<const QComboBox*>(w) || qobject_cast<const QPushButton*>(w); }
+
 void PinColours(QWidget* w) {
     const QPalette& p = w->palette();
     const auto name = [&](QPalette::ColorRole r) { return p.color(r).name(); };
     QString sheet;
-    if (qobject_cast<QLineEdit*>(w))
-        sheet = QStringLiteral("QLineEdit { color: %1; background: %2; }").arg(name(QPalette::Text), name(QPalette::Base));
-    else if (qobject_cast<QComboBox*>(w))
+    if (qobject_cast<QComboBox*>(w))
         sheet = QStringLiteral("QComboBox { color: %1; background: %2; }").arg(name(QPalette::Text), name(QPalette::Base));
     else if (qobject_cast<QPushButton*>(w))
         sheet = QStringLiteral("QPushButton { color: %1; background: %2; }")
                     .arg(name(QPalette::ButtonText), name(QPalette::Button));
-    else if (qobject_cast<QLabel*>(w))
-        sheet = QStringLiteral("QLabel { color: %1; }").arg(name(QPalette::WindowText));
     if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
 }
 
 void SetPaletteColour(QWidget* w, QPalette::ColorRole role, TColor c) {
+    const bool sheet = DrawnBySheet(w);
     QPalette pal = w->palette();
-    if (pal.color(role) == ToQColor(c) && !w->styleSheet().isEmpty()) return;
+    if (sheet && pal.color(role) == ToQColor(c) && !w->styleSheet().isEmpty()) return;
     pal.setColor(role, ToQColor(c));
     w->setPalette(pal);
-    PinColours(w);
+    if (sheet) PinColours(w);
 }
 
 }  // namespace
@@ -85,7 +86,8 @@ void TBandValueEdit::mousePressEvent(QMouseEvent* e) {
 // ---------------------------------------------------------------------------
 // Construction
 
-TMyPEQTable::TMyPEQTable(QWidget* owner, int typeCount) : QGroupBox(owner), FTypeCount(typeCount) {
+TMyPEQTable::TMyPEQTable(QWidget* owner, int typeCount, int rows)
+    : QGroupBox(owner), FRowCount(std::clamp(rows, 1, MaxRows)), FChannelNumber(FRowCount), FTypeCount(typeCount) {
     FTypeNames.assign(static_cast<size_t>(typeCount) + 1, QString());
     setTitle(QString());
     resize(490, 420);
@@ -97,7 +99,7 @@ TMyPEQTable::TMyPEQTable(QWidget* owner, int typeCount) : QGroupBox(owner), FTyp
         l->setVisible(false);
         FTitleLabels[static_cast<size_t>(k)] = l;
     }
-    for (int i = 0; i < MaxRows; ++i) {
+    for (int i = 0; i < FRowCount; ++i) {
         TRow& r = FRows[static_cast<size_t>(i)];
         r.label = new QLabel(QString::number(i + 1), this);
         QFont f = r.label->font();
@@ -106,7 +108,7 @@ TMyPEQTable::TMyPEQTable(QWidget* owner, int typeCount) : QGroupBox(owner), FTyp
         r.label->setAlignment(Qt::AlignCenter);
         SetPaletteColour(r.label, QPalette::WindowText, RowColor(i));
     }
-    for (int i = 0; i < MaxRows; ++i) {
+    for (int i = 0; i < FRowCount; ++i) {
         TRow& r = FRows[static_cast<size_t>(i)];
         auto makeEdit = [&](void (TMyPEQTable::*exitHandler)(int)) {
             auto* e = new TBandValueEdit(this);
@@ -143,7 +145,8 @@ TMyPEQTable::~TMyPEQTable() {
     OnChange = nullptr;
     OnEditMouseDown = nullptr;
     OnPeqTypeMouseWheel = nullptr;
-    for (TRow& r : FRows) {
+    for (int i = 0; i < FRowCount; ++i) {
+        TRow& r = FRows[static_cast<size_t>(i)];
         for (TBandValueEdit* e : {r.freq, r.qEdit, r.gain}) {
             e->OnEnter = nullptr;
             e->OnExit = nullptr;
@@ -156,7 +159,7 @@ TMyPEQTable::~TMyPEQTable() {
 }
 
 void TMyPEQTable::Finish() {
-    for (int i = 0; i < MaxRows; ++i) {
+    for (int i = 0; i < FRowCount; ++i) {
         TRow& r = FRows[static_cast<size_t>(i)];
         r.qEdit->setText(QText(0));
         r.gain->setText(GainTextOfDb(FLastGain));
@@ -174,10 +177,10 @@ TColor TMyPEQTable::RowColor(int row) {
 }
 
 TMyPEQTable::TRow& TMyPEQTable::Row(int row) {
-    return FRows[static_cast<size_t>(std::clamp(row, 0, MaxRows - 1))];
+    return FRows[static_cast<size_t>(std::clamp(row, 0, FRowCount - 1))];
 }
 const TMyPEQTable::TRow& TMyPEQTable::Row(int row) const {
-    return FRows[static_cast<size_t>(std::clamp(row, 0, MaxRows - 1))];
+    return FRows[static_cast<size_t>(std::clamp(row, 0, FRowCount - 1))];
 }
 
 QString TMyPEQTable::TypeName(int index) const {
@@ -432,7 +435,7 @@ void TMyPEQTable::RePaint() {
         l->setVisible(FTitleVisable);
     }
     const int editWidth = std::max(0, FUpdownVisable ? c - 20 : c);
-    for (int i = 0; i < N && i < MaxRows; ++i) {
+    for (int i = 0; i < N && i < FRowCount; ++i) {
         TRow& row = Row(i);
         const int y = T + h + r * i + 8;
         row.label->setText(QString::number(i + 1));
@@ -448,7 +451,7 @@ void TMyPEQTable::RePaint() {
                                                           row.bypass})
             w->setVisible(true);
     }
-    for (int i = std::max(N, 0); i < MaxRows; ++i) {
+    for (int i = std::max(N, 0); i < FRowCount; ++i) {
         TRow& row = Row(i);
         for (QWidget* w : std::initializer_list<QWidget*>{row.label, row.freq, row.qEdit, row.gain, row.type,
                                                           row.bypass}) {
@@ -464,7 +467,7 @@ void TMyPEQTable::RePaint() {
 
 void TMyPEQTable::SetChannelNumber(int n) {
     if (n == FChannelNumber) return;
-    FChannelNumber = std::clamp(n, 0, MaxRows);
+    FChannelNumber = std::clamp(n, 0, FRowCount);
     Change();
 }
 

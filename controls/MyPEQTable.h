@@ -7,9 +7,10 @@
 // p = FreqIndex - 170, the gain in steps, the QIndex, the type (the
 // selector's index) and the bypass flag.
 //
-// All rows are built once; ChannelNumber says how many are in use. The rows
-// are laid out again only when the table's size differs from the last
-// layout. Main thread only.
+// All rows are built once (50, or as many as the table is made with: a
+// window that uses a fixed number of rows builds no more); ChannelNumber says
+// how many are in use. The rows are laid out again only when the table's size
+// differs from the last layout. Main thread only.
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -88,6 +89,8 @@ public:
     bool GetTitleVisable() const { return FTitleVisable; }
     int GetTopBottomSpace() const { return FTopBottomSpace; }
     int GetChannelNumber() const { return FChannelNumber; }
+    // The rows built: row indices beyond them reach the last one.
+    int RowCount() const { return FRowCount; }
     TColor GetLabelColor() const { return FLabelColor; }
     TColor GetEditBackColor() const { return FEditBackColor; }
     TColor GetBypassBackColor() const { return FBypassBackColor; }
@@ -127,7 +130,7 @@ public:
     void EditMouseDown(int row, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
 protected:
-    TMyPEQTable(QWidget* owner, int typeCount);
+    TMyPEQTable(QWidget* owner, int typeCount, int rows);
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -181,6 +184,7 @@ protected:
     double FLastGain = 0.0;
     double FLastFreq = 1000.0;
     bool FTitleVisable = false, FUpdownVisable = false;
+    int FRowCount = MaxRows;
     int FTopBottomSpace = 15, FChannelNumber = MaxRows;
     TColor FLabelColor = 0, FEditBackColor = 0, FBypassBackColor = 0;
     int FLaidOutWidth = 490, FLaidOutHeight = 420;

@@ -15,7 +15,7 @@ const char* const kPeqTypeNames[10] = {" Peak       ", " Low Shelf  ", " High Sh
 
 }  // namespace
 
-TMyPEQType8::TMyPEQType8(QWidget* owner) : TMyPEQTable(owner, TypeNameCount) { Finish(); }
+TMyPEQType8::TMyPEQType8(QWidget* owner, int rows) : TMyPEQTable(owner, TypeNameCount, rows) { Finish(); }
 
 QString TMyPEQType8::CompiledTypeName(int index) const {
     return QString::fromLatin1(kPeqTypeNames[std::clamp(index, 0, 9)]);

@@ -10,7 +10,8 @@ class TMyPEQType8 : public TMyPEQTable {
     Q_OBJECT
 public:
     static constexpr int TypeNameCount = 9;
-    explicit TMyPEQType8(QWidget* owner = nullptr);
+    // rows: the rows to build (all 50 unless given).
+    explicit TMyPEQType8(QWidget* owner = nullptr, int rows = MaxRows);
 
     double GetGainValue(int row) const override;
     void SetGainValue(int row, double db) override;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 
 #include "controls/Numbers.h"
 #include "device/Encodings.h"
+#include "platform/TypedNumber.h"
 
 namespace {
 
@@ -26,39 +26,7 @@ bool PlainNumberText(const std::string& s) {
 }  // namespace
 
 double ReadTypedNumber(const std::string& s) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && s[i] == '-') {
-        negative = true;
-        ++i;
-    }
-    std::string digits;
-    bool any = false, nonZeroInt = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        any = true;
-        if (s[i] != '0') nonZeroInt = true;
-        digits += s[i++];
-    }
-    if (i < s.size() && s[i] == '.') {
-        std::string frac;
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') frac += s[i++];
-        if (!frac.empty()) {
-            any = true;
-            digits += '.';
-            digits += frac;
-        }
-    }
-    if (!any) return 0.0;
-    if (digits[0] == '.') {
-        std::string lead(1, '0');
-        lead += digits;
-        digits.swap(lead);
-    }
-    double v = 0.0;
-    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (r.ec == std::errc::result_out_of_range) v = nonZeroInt ? DBL_MAX : 0.0;
-    return negative ? -v : v;
+    return typed::LeadingDecimal(s, {.limit = DBL_MAX, .signs = "-", .blanks = false}).value_or(0.0);
 }
 
 int FreqTextToIndex(double value, bool kHz) {

@@ -15,8 +15,10 @@
 int FreqTextToIndex(double value, bool kHz);
 
 // The number at the start of s: an optional "-", digits, an optional "." and
-// digits. Stops at the first other character; 0 when there is no digit.
-// Out-of-range magnitudes saturate to the largest finite double.
+// digits. Stops at the first other character (a blank or "+" in front too);
+// 0 when there is no digit. Out-of-range magnitudes saturate to the largest
+// finite double; numbers too small read as 0. The editor's one reader
+// (typed::LeadingDecimal) with these rules.
 double ReadTypedNumber(const std::string& s);
 
 // Each returns false for an entry that is not accepted (the edit then shows

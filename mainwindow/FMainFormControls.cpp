@@ -89,7 +89,8 @@ QWidget* fftPlot(QWidget* parent, const QString& name, int tag, const QRect& g) 
 }
 
 QWidget* peqTable(QWidget* parent, const QString& name, int tag, const QRect& g, int bands) {
-  auto* t = named(new TMyPEQType8(parent), name, tag);
+  // Only the rows in use are built: the others would never show.
+  auto* t = named(new TMyPEQType8(parent, bands), name, tag);
   t->setGeometry(g);
   t->SetUpdownVisable(false);
   t->SetChannelNumber(bands);

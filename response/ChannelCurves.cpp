@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "device/Encodings.h"
+
 const std::array<std::array<float, 5>, 8> ButterworthTable = {{
     {1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
     {0.0f, 1.4142f, 0.0f, 0.0f, 0.0f},
@@ -148,6 +150,17 @@ void ComputeCutSection(Plot& plot, int channel, bool highPass, bool firView, int
         CalcCutCurve(plot, highPass, slope, freqHz, kSectionLowCut);
     }
     plot.DrawSum(channel);
+}
+
+FirDesign FirDesignOf(const FirSettings& fir)
+{
+    FirDesign d;
+    d.type = fir.type;
+    d.window = fir.window;
+    d.lowHz = IndexToFreq(fir.lowCut);
+    d.highHz = IndexToFreq(fir.highCut);
+    d.tapsIndex = fir.taps;
+    return d;
 }
 
 void ComputeOutputFirSection(Plot& plot, int channel, int outputMode, bool eqView, const FirDesign& design,

@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "device/Records.h"
 #include "response/Plot.h"
 
 // Slope codes 0..20 map to their synthesis rows through CutSlopeRows
@@ -66,6 +67,9 @@ struct FirDesign {
     double highHz = 20000.0;
     int tapsIndex = 0;    // length = tapsIndex * 32 + 256
 };
+// The design of an output's stored FIR settings (cut-offs from their
+// FreqIndex).
+FirDesign FirDesignOf(const FirSettings& fir);
 
 // Section 30 of an output: drawn when the mode is not 0 (IIR), the type not
 // 0 and the EQ view not selected; type 4 evaluates the loaded coefficients

@@ -51,7 +51,9 @@ bool OverLimit(std::span<const float> values);
 
 // The decimal number at the start of a token's text, as the C library reads
 // one (blanks skipped, sign, digits with a decimal point, exponent), 0.0 when
-// there is none; +-infinity beyond the double range.
+// there is none; +-infinity beyond the double range. Not the typed-number
+// reader (typed::LeadingDecimal) on purpose: a coefficient file may hold
+// exponents, and a value beyond the float range must refuse the file.
 double TokenValue(std::string_view text);
 
 }  // namespace firfile

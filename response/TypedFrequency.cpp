@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "device/Encodings.h"
+#include "platform/TypedNumber.h"
 
 namespace typedfreq {
 
@@ -21,32 +22,11 @@ bool allowedText(const std::string& s) {
 }
 
 // Blanks skipped, then digits with at most one decimal point, up to the
-// first other character; 0 when no digit is read.
+// first other character; 0 when no digit is read. Numbers beyond 1e300 read
+// as 1e300 (far beyond the grid, and still finite in kHz), numbers too small
+// to hold as 0.
 double leadingNumber(const std::string& s) {
-  std::size_t i = s.find_first_not_of(' ');
-  if (i == std::string::npos) return 0.0;
-  std::string digits;
-  bool any = false;
-  bool point = false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c >= '0' && c <= '9') {
-      any = true;
-      digits += c;
-    } else if (c == '.' && !point) {
-      point = true;
-      digits += c;
-    } else {
-      break;
-    }
-  }
-  if (!any) return 0.0;
-  if (digits.front() == '.') digits.insert(digits.begin(), '0');
-  double v = 0.0;
-  const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  // A number too long for a double: far beyond the grid either way.
-  if (r.ec == std::errc::result_out_of_range) v = 1.0e300;
-  return v;
+  return typed::LeadingDecimal(s, {.limit = 1.0e300, .signs = ""}).value_or(0.0);
 }
 
 }  // namespace

@@ -410,6 +410,7 @@ void TfmIsp::SendIspPacket() {
     FUpdateState = usDspProgram;
     pbProgress->setValue(0);
     sbStatus->SetPanel(1, kNoDevice);
+    waitDisconnectLink_ = FUsbLink ? FUsbLink->Generation() : 0;
     tmWaitDisconnect->start();
   }
   FIsp.FRequestSum = 0;
@@ -451,6 +452,9 @@ void TfmIsp::tmWrongDisconnectTimer() {
 
 void TfmIsp::tmWaitDisconnectTimer() {
   tmWaitDisconnect->stop();
+  // A device that restarted sooner than the wait is already being given its
+  // DSP program on a new link, which stays open.
+  if (FUsbLink && FUsbLink->Generation() != waitDisconnectLink_) return;
   CloseUsb();
 }
 

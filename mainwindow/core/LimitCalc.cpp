@@ -4,7 +4,7 @@
 #include <limits>
 #include <cstdio>
 
-#include "channels/TypedNumber.h"
+#include "platform/TypedNumber.h"
 #include "device/Encodings.h"
 
 namespace limitcalc {
@@ -62,7 +62,7 @@ Results Calculate(const Values& v, std::string_view xoverText) {
 }
 
 std::optional<double> LeadingNumber(std::string_view t) {
-  return typed::LeadingDecimal(t, {.limit = std::numeric_limits<double>::max(), .sign = false});
+  return typed::LeadingDecimal(t, {.limit = std::numeric_limits<double>::max(), .signs = ""});
 }
 
 std::string FieldText(Field f, double value) {

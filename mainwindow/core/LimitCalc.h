@@ -46,7 +46,7 @@ Results Calculate(const Values& v, std::string_view xoverText);
 // with at most one point; reading stops at the first other character (a
 // comma or a second point ends the number). Nothing when no digit is read
 // (a sign is none). Numbers too large to hold read as the largest double,
-// numbers too small as 0. The channels' reader (typed::LeadingDecimal).
+// numbers too small as 0. The editor's one reader (typed::LeadingDecimal).
 std::optional<double> LeadingNumber(std::string_view text);
 
 // Which of the calculator's edits a typed text is for: the sensitivity in

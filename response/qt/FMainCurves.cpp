@@ -82,13 +82,7 @@ void TfmMain::RefreshFirSection(LMyFFTDrawHpLp6dB* control) {
     if (!Find<QWidget>("rzcMode" + s)) return;
     const OutputFilterSettings st = FModel->GetOutputFilterSettings(ch);
     FirSnapshot(ch) = st.fir;
-    FirDesign d;
-    d.type = st.fir.type;
-    d.window = st.fir.window;
-    d.lowHz = IndexToFreq(st.fir.lowCut);
-    d.highHz = IndexToFreq(st.fir.highCut);
-    d.tapsIndex = st.fir.taps;
-    ComputeOutputFirSection(*plot, ch, st.mode, checked(eqView), d, coeffs, count);
+    ComputeOutputFirSection(*plot, ch, st.mode, checked(eqView), FirDesignOf(st.fir), coeffs, count);
   } else {
     ComputeInputFirSection(*plot, ch, FModel->InputFirBypassed(ch), checked(eqView), coeffs, count);
   }

@@ -19,7 +19,7 @@
 #include "mainwindow/FNetWorkScan.h"
 #include "mainwindow/Forms.h"
 #include "tests/common/qt_pump.h"
-#include "tests/common/window_set.h"
+#include "tests/common/window_test.h"
 #include "tools/emulator/Emulator.h"
 
 // QString in failure messages.
@@ -44,7 +44,7 @@ inline std::size_t linkAt(int ch) {
   return emu::block::recordOffset(ch) + (ch < 2 ? emu::block::in::kLink : emu::block::out::kLink);
 }
 
-class Rig : public wintest::WindowSet {
+class Rig : public wintest::TestWindowSet {
  public:
   // Over TCP on 127.0.0.1; `setup` shapes the device before the editor
   // starts. Offline: no device to find (address 0.0.0.0, no serial port);
@@ -53,7 +53,7 @@ class Rig : public wintest::WindowSet {
   // frames).
   explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}, bool online = true,
                int levelPollMs = 60000)
-      : WindowSet(std::make_shared<NoHid>()) {
+      : TestWindowSet(std::make_shared<NoHid>()) {
     if (online) {
       EXPECT_TRUE(serve()) << em.error();
     }
@@ -61,13 +61,6 @@ class Rig : public wintest::WindowSet {
     useTcp(online);
     shortTimings(levelPollMs).keepAliveIdleMs = 600000;
     open();
-  }
-
-  template <class T>
-  T* find(const QString& name) {
-    T* w = m().Find<T>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
   }
 
   bool connect() {
@@ -90,22 +83,10 @@ class Rig : public wintest::WindowSet {
     activate();
     return !m().FDeviceOnline;
   }
-  // The main window active, so that the focus moves between its controls.
-  void activate() {
-    m().activateWindow();
-    m().raise();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&m()));
-  }
   // Shows a page through its page button rzbMenu<name> (Gain, Delay,
   // Matrix, InA..Out6, ...).
   void showPage(const QString& name) {
     if (auto* b = find<QWidget>("rzbMenu" + name)) QTest::mouseClick(b, Qt::LeftButton);
-  }
-  // Types `text` into an edit as a user does: focus, select all, keys.
-  void type(QLineEdit* e, const QString& text) {
-    e->setFocus(Qt::MouseFocusReason);
-    e->selectAll();
-    QTest::keyClicks(e, text);
   }
   // Types `text` (null: nothing, the edit only gets the focus) into an
   // edit, then presses Enter or leaves it; true once everything sent is

@@ -1,15 +1,12 @@
-// The dynamics pages' rules that need no window: the typed-number readers,
-// the typed threshold, knee, attack, time and ratio rules, the texts of a
-// position and the transfer-curve points.
+// The dynamics pages' rules that need no window: the typed threshold, knee,
+// attack, time and ratio rules, the texts of a position and the
+// transfer-curve points.
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <optional>
 #include <string>
 
 #include "channels/DynamicsRules.h"
 #include "channels/TransferCurve.h"
-#include "channels/TypedNumber.h"
 
 namespace {
 
@@ -17,50 +14,6 @@ using dynamics::Entry;
 
 constexpr Entry kInvalid{};
 Entry pos(int p) { return {true, p}; }
-
-TEST(TypedNumber, LeadingDecimal) {
-  const std::string many(40, '9');
-  struct Row {
-    std::string text;
-    std::optional<double> value;
-  } rows[] = {
-      {"-10.5dB", -10.5}, {"4,5", 4.0},  {".5", 0.5},   {"5.", 5.0},     {"  +3", 3.0},
-      {"1e5", 1.0},       {"3-", 3.0},   {"007.25", 7.25},
-      // No digit: no number.
-      {"", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt}, {" ", std::nullopt},
-      {".", std::nullopt}, {"- 5", std::nullopt}, {"+-5", std::nullopt}, {",5", std::nullopt},
-      // Many digits saturate.
-      {many, 1e18},       {"-" + many + ".5", -1e18}, {"0." + std::string(400, '0') + "1", 0.0},
-  };
-  for (const Row& r : rows) EXPECT_EQ(typed::LeadingDecimal(r.text), r.value) << '"' << r.text << '"';
-}
-
-TEST(TypedNumber, WholeNumbersAndAtolText) {
-  const std::string many(30, '9');
-  struct Row {
-    std::string text;
-    std::optional<long long> leading, whole;
-    int atol;
-  } rows[] = {
-      {"12.7", 12, std::nullopt, 12},
-      {"1,000", 1, std::nullopt, 1},
-      {"  -42", -42, -42, -42},
-      {" +7ms", 7, std::nullopt, 7},
-      {"-10 ", -10, std::nullopt, -10},
-      {"", std::nullopt, std::nullopt, 0},
-      {"+", std::nullopt, std::nullopt, 0},
-      {" ", std::nullopt, std::nullopt, 0},
-      {".5", std::nullopt, std::nullopt, 0},
-      {many, LLONG_MAX, LLONG_MAX, INT_MAX},
-      {"-" + many, LLONG_MIN, LLONG_MIN, INT_MIN},
-      {"2147483648", 2147483648LL, 2147483648LL, INT_MAX},
-  };
-  for (const Row& r : rows) {
-    EXPECT_EQ(typed::LeadingWhole(r.text), r.leading) << '"' << r.text << '"';
-    EXPECT_EQ(typed::WholeNumber(r.text), r.whole) << '"' << r.text << '"';
-    EXPECT_EQ(typed::AtolText(r.text), r.atol) << '"' << r.text << '"';
-  }
-}
 
 TEST(DynamicsRules, TextsOfAPosition) {
   EXPECT_EQ(dynamics::ThresholdText(40), "+20.0dB");

@@ -6,6 +6,7 @@
 // and the upload, and the frames the emulator received. Free of gtest, so a
 // benchmark can use it; each test's own rig adds its helpers on top.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,15 @@ class FakeDialogs : public platform::FileDialogs {
     done(yes);
   }
 };
+
+// Writes `bytes` as the whole file `path` (a file a fake dialog answers
+// with); false when it cannot.
+inline bool writeFile(const QString& path, std::span<const std::uint8_t> bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) &&
+         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+             static_cast<qint64>(bytes.size());
+}
 
 // A command the device received: its code and payload.
 struct Frame {

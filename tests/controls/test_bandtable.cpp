@@ -171,6 +171,39 @@ TEST(PeqTable, FormLayout) {
     EXPECT_EQ(out.t.GainEdit(6)->y(), 10000);
 }
 
+// A table built with only the rows a window uses looks and reads like a
+// full table set to that many rows; its channel number stays within them.
+TEST(PeqTable, BuiltWithTheRowsInUse) {
+    Loaded<TMyPEQType8> full(6, QSize(452, 260));
+    TMyPEQType8 few(nullptr, 6);
+    few.resize(452, 260);
+    EXPECT_EQ(few.RowCount(), 6);
+    EXPECT_EQ(few.GetChannelNumber(), 6);
+    few.SetChannelNumber(6);
+    few.SetLabelColor(0x000001);
+    few.SetEditBackColor(14474460);
+    few.SetBypassBackColor(12632256);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(few.RowLabel(i)->geometry(), full.t.RowLabel(i)->geometry()) << i;
+        EXPECT_EQ(few.FreqEdit(i)->geometry(), full.t.FreqEdit(i)->geometry()) << i;
+        EXPECT_EQ(few.QEdit(i)->geometry(), full.t.QEdit(i)->geometry()) << i;
+        EXPECT_EQ(few.GainEdit(i)->geometry(), full.t.GainEdit(i)->geometry()) << i;
+        EXPECT_EQ(few.TypeCombo(i)->geometry(), full.t.TypeCombo(i)->geometry()) << i;
+        EXPECT_EQ(few.BypassButton(i)->geometry(), full.t.BypassButton(i)->geometry()) << i;
+        EXPECT_EQ(few.FreqEdit(i)->text(), full.t.FreqEdit(i)->text()) << i;
+        EXPECT_EQ(few.TypeCombo(i)->count(), 9) << i;
+        EXPECT_EQ(few.BypassButton(i)->text(), full.t.BypassButton(i)->text()) << i;
+        EXPECT_EQ(few.BypassButtonColor(i), full.t.BypassButtonColor(i)) << i;
+        EXPECT_EQ(few.RowLabel(i)->palette().color(QPalette::WindowText),
+                  full.t.RowLabel(i)->palette().color(QPalette::WindowText)) << i;
+    }
+    few.SetChannelNumber(50);
+    EXPECT_EQ(few.GetChannelNumber(), 6);
+    few.SetEqParamValue(5, 1000, 16, 3.0, 0, false);
+    EXPECT_EQ(few.GainSteps(5), 30);
+    EXPECT_EQ(few.GainEdit(9), few.GainEdit(5));  // beyond the rows built: the last one
+}
+
 TEST(PeqTable, WholeBandSetter) {
     Loaded<TMyPEQType8> l;
     l.t.SetEqParamValue(0, 587.6, 16, -3.0, 1, false);

@@ -296,6 +296,41 @@ TEST(ResponsePlot, MarkersKeepPositionsWhenHidden) {
     EXPECT_EQ(p.GetBlockPos(5), QPoint(static_cast<int>(p.ScreenX(2805.3)), static_cast<int>(p.ScreenY(6.0))));
 }
 
+// A plot on a hidden page of a shown window leaves its drawing to the paint
+// that comes when the page shows again. That paint composes the plot from
+// its state, even when the curve page was copied before it (the copy alone
+// would show what the page held when it was hidden).
+TEST(ResponsePlot, HiddenPageDrawsWhenShownAgain) {
+    QWidget window;
+    window.resize(1100, 280);
+    auto* page = new QWidget(&window);
+    page->setGeometry(0, 0, 1100, 280);
+    auto* p = new LMyFFTDrawHpLp6dB(page);
+    SetUpChannelPlotScale(*p);
+    p->SetParameterDisplay(true);
+    window.show();
+    const QImage empty = p->grab().toImage();  // the first paint
+    page->hide();
+    const double peakX = p->FrequencyX(1400);
+    auto sum = PeakCurve(peakX, 6.0, 40);
+    p->FFTDraw(sum.data(), 4096, 33, 0xFF00FF, Line);
+    for (int b = 0; b < 4; ++b) {
+        p->DrawBlock(b - 1.5, 1500 + 500 * b, 0x00FFFF, b, false, 1);
+        p->SetBlockParameter(b, 200.0 * (b + 1), b - 1.5, 1.0, 1);
+    }
+    p->DrawParam(0, 6.0, peakX, 1400.0f, 1.41, 0x00FFFF);
+    p->DrawCurveFill(0, sum.data(), 4096);
+    p->SetCurveDisplay(true);
+    p->DrawTextA(20, 10, 9, 0xFFFFFF, QStringLiteral("Tahoma"), QStringLiteral("Out1"));
+    p->UpdateCurvePage();
+    page->show();
+    p->UpdateCurvePage();
+    const QImage shown = p->grab().toImage();
+    p->SetCurveDisplay(true);  // nothing drawn: the next paint composes everything
+    EXPECT_TRUE(shown == p->grab().toImage());
+    EXPECT_FALSE(shown == empty);
+}
+
 // A control too small for its decoration lays out once, switches the
 // decoration off and ends with empty (never negative) pages.
 TEST(ResponsePlotMend, TinyControlLayoutEnds) {

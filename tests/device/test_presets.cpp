@@ -243,11 +243,7 @@ TEST(Presets, OpenedFileIsSentInOrderAndReadsBackEqual) {
   Rig rig;
   QTemporaryDir dir;
   const QString path = dir.filePath("set.prs");
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
-  }
+  ASSERT_TRUE(wintest::writeFile(path, file));
   ASSERT_TRUE(rig.connect());
   rig.em.device().clearLog();
   rig.dialogs.next = path;
@@ -342,16 +338,12 @@ TEST(Presets, HangUpMidTransferLeavesTheNextConnectionClean) {
     unit.records[0].preset[0] = 1;
     unit.records[0].preset[1] = 0xFF;
     const auto bytes = unitfile::write(unit);
-    QFile f(dir.filePath("one.unt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    ASSERT_TRUE(wintest::writeFile(dir.filePath("one.unt"), bytes));
   }
   {
     LUnitControl source;
     const auto bytes = presetfile::build(source.Block(), fir::unitImpulses());
-    QFile f(dir.filePath("one.prs"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    ASSERT_TRUE(wintest::writeFile(dir.filePath("one.prs"), bytes));
   }
 
   struct Case {
@@ -479,11 +471,7 @@ TEST(Presets, DownloadSlotComesFromTheRecordPosition) {
   std::memcpy(r.preset.data() + 3, "Third slot    ", 14);
   const auto bytes = unitfile::write(unit);
   const QString path = dir.filePath("pos.unt");
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  }
+  ASSERT_TRUE(wintest::writeFile(path, bytes));
   Rig rig;
   ASSERT_TRUE(rig.connect());
   rig.dialogs.next = path;
@@ -589,11 +577,7 @@ TEST(Presets, EachRefusedFirChannelOfAnOpenedFileIsReported) {
   const std::vector<std::uint8_t> file = presetfile::build(source.Block(), coeffs);
   QTemporaryDir dir;
   const QString path = dir.filePath("refused.prs");
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
-  }
+  ASSERT_TRUE(wintest::writeFile(path, file));
 
   Rig rig;
   ASSERT_TRUE(rig.connect());

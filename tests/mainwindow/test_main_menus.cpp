@@ -174,9 +174,7 @@ TEST_F(Menus, FileOpenEndsWithTheFirNamesAndTheShortTimeOut) {
     LUnitControl source;
     source.SetGain(3, 150);
     const std::vector<std::uint8_t> file = presetfile::build(source.Block(), fir::unitImpulses());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
+    ASSERT_TRUE(wintest::writeFile(path, file));
   }
   for (int ch = 0; ch < 8; ++ch) main->Find<QLabel>("lbNowFirName" + platform::channelSuffix(ch))->setText("x");
   // Cancelled: the end runs at once.

@@ -5,3 +5,6 @@ dsp_add_test(test_platform_layer
 dsp_add_test(test_platform_application
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_platform_application.cpp
   LIBS dsp_platform)
+dsp_add_test(test_typed_number
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_typed_number.cpp
+  LIBS dsp_platform_core)

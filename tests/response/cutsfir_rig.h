@@ -7,106 +7,52 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "device/Commands.h"
-#include "device/LinkCore.h"
 #include "mainwindow/FInformation.h"
 #include "mainwindow/FMain.h"
-#include "mainwindow/FProcess.h"
 #include "mainwindow/Forms.h"
-#include "platform/Endpoints.h"
 #include "platform/FileDialogs.h"
-#include "platform/Timings.h"
 #include "tests/common/qt_pump.h"
+#include "tests/common/window_test.h"
 #include "tools/emulator/Emulator.h"
 
 namespace cutsfirtest {
 
-struct Command {
-  std::uint8_t code;
-  ByteSeq payload;
-  bool operator==(const Command&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& o, const Command& c) {
-  o << "{" << int(c.code) << ":";
-  for (auto b : c.payload) o << " " << int(b);
-  return o << "}";
-}
-
-// Answers every file dialog at once with `next` (empty: cancelled).
-class FakeDialogs : public platform::FileDialogs {
- public:
-  QString next;
-  int asked = 0;
-  void openFileName(QWidget*, const QString&, const QString&, Done done) override {
-    ++asked;
-    done(next);
-  }
-  void saveFileName(QWidget*, const QString&, const QString&, const QString&, Done done) override {
-    done(next);
-  }
-};
+using Command = wintest::Frame;
 
 // The poll with this payload byte (and a count) marks the end of what a
 // step sent.
 inline constexpr std::uint8_t kMarker = 0x5A;
 
-class Rig {
+class Rig : public wintest::TestWindowSet {
  public:
   // `setup` prepares the device (parameter block, FIR store) before the
-  // editor connects and reads it.
+  // editor connects and reads it. The file dialogs answer from `dialogs`.
   explicit Rig(const std::function<void(emu::DeviceState&)>& setup = {}) {
-    saved = platform::timings();
-    auto& e = platform::endpoints();
-    e.deviceAddress = "0.0.0.0";
-    EXPECT_TRUE(em.startTcp(0)) << em.error();
+    EXPECT_TRUE(serve()) << em.error();
     if (setup) em.device().withState(setup);
-    e.serialPorts = [] { return std::vector<std::string>{}; };
-    e.deviceAddress = "127.0.0.1";
-    e.tcpPort = em.tcpPort();
-    e.hidBackend.reset();
-    auto& t = platform::timings();
-    t.startConnectMs = 10;
-    t.levelPollMs = 100;
+    useTcp();
+    auto& t = shortTimings(100);
     // A resend after a reply time-out on a loaded machine would add frames
     // of its own: give the replies all the time they need.
     t.identifiedReplyMs = 20000;
     t.identifiedReplyUsbMs = 20000;
     platform::setFileDialogs(&dialogs);
-    forms = std::make_unique<AppForms>();
+    open(false);
   }
   ~Rig() {
-    forms.reset();
+    close();
     platform::setFileDialogs(nullptr);
-    platform::endpoints().hidBackend.reset();
-    em.stop();
-    platform::timings() = saved;
-    platform::endpoints().deviceAddress = "0.0.0.0";
   }
 
-  TfmMain& m() { return *forms->fmMain; }
-  template <class T>
-  T* find(const QString& name) {
-    T* c = m().Find<T>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-  }
-
-  // Connected, the device state read, the link idle.
+  // Connected, the device state read, the level poll running, the link
+  // idle.
   bool connect() {
-    const auto ready = [this] {
-      const LinkCore* link = m().OpenLink();
-      auto* poll = m().Find<QTimer>("tmInLevelDet");
-      return m().FConnected && m().FDeviceOnline && m().FAckState == 0 && m().FOperation == 0 &&
-             !forms->fmProcess->isVisible() && poll && poll->isActive() && link && !link->Busy();
-    };
-    if (!qtpump::pumpUntil(ready, 15000)) {
+    if (!qtpump::pumpUntil([this] { return ready() && levelPolling(); }, 15000)) {
       ADD_FAILURE() << "not connected";
       return false;
     }
@@ -126,14 +72,9 @@ class Rig {
       return false;
     };
     EXPECT_TRUE(qtpump::pumpUntil(marked, 8000)) << "marker never arrived";
-    std::vector<Command> out;
-    for (const auto& f : em.device().received()) {
-      EXPECT_EQ(f.faults & ~emu::kFaultOverlap, 0u) << int(f.code);
-      const LCmd c(f.bytes, 1);
-      if (c.Code() == MCS_LEVELS || c.Code() == MCS_POLL) continue;
-      out.push_back({c.Code(), c.Payload()});
-    }
-    em.device().clearLog();
+    for (const auto& f : em.device().received()) EXPECT_EQ(f.faults & ~emu::kFaultOverlap, 0u) << int(f.code);
+    std::vector<Command> out = frames();
+    clear();
     return out;
   }
 
@@ -153,11 +94,8 @@ class Rig {
     EXPECT_TRUE(qtpump::pumpUntil([t] { return !t || !t->isActive(); }, 2000));
   }
 
-  platform::Timings saved;
   std::uint8_t markers = 0;
-  emu::Emulator em;
-  FakeDialogs dialogs;
-  std::unique_ptr<AppForms> forms;
+  wintest::FakeDialogs dialogs;
 };
 
 inline Command cmd(std::uint8_t code, ByteSeq payload) { return {code, std::move(payload)}; }

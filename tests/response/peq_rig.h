@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -16,50 +15,23 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
 #include "controls/MyPEQType8.h"
-#include "device/Commands.h"
 #include "device/Encodings.h"
-#include "platform/HidBackend.h"
-#include "device/LCmd.h"
-#include "device/LUnitControl.h"
-#include "device/LinkCore.h"
 #include "device/ModelHost.h"
-#include "mainwindow/FMain.h"
-#include "mainwindow/FProcess.h"
-#include "mainwindow/Forms.h"
-#include "platform/Endpoints.h"
-#include "platform/Timings.h"
 #include "platform/Widgets.h"
 #include "response/ChannelCurves.h"
 #include "response/Plot.h"
 #include "tests/common/qt_pump.h"
-#include "tools/emulator/Emulator.h"
+#include "tests/common/window_test.h"
 #include "tools/emulator/Handlers.h"
 
 namespace peqtest {
 
-class NoHid : public HidBackend {
- public:
-  std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
-  std::shared_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
-  void setListener(HidListener*) override {}
-};
-
-struct Frame {
-  std::uint8_t code = 0;
-  ByteSeq payload;
-  bool operator==(const Frame&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Frame& f) {
-  os << "[0x" << std::hex << int(f.code) << ":";
-  for (auto b : f.payload) os << " " << int(b);
-  return os << std::dec << "]";
-}
+using wintest::Frame;
+using wintest::NoHid;
 
 // Counts what the model sends on the editor's side (before the link replaces
 // a waiting frame) and passes everything on to the window.
@@ -98,46 +70,28 @@ inline void putBand(emu::Block& b, int ch, int band, int gain, int freq, int q, 
   b[at + 5] = static_cast<std::uint8_t>(type);
 }
 
-class Rig {
+class Rig : public wintest::TestWindowSet {
  public:
   // `setup` shapes the device's parameter block before the editor starts.
-  explicit Rig(const std::function<void(emu::Block&)>& setup = {}) {
-    saved_ = platform::timings();
-    auto& e = platform::endpoints();
-    EXPECT_TRUE(em.startTcp(0)) << em.error();
+  // The level poll and the keep-alive seldom enough never to come between a
+  // test's frames.
+  explicit Rig(const std::function<void(emu::Block&)>& setup = {}) : TestWindowSet(std::make_shared<NoHid>()) {
+    EXPECT_TRUE(serve()) << em.error();
     if (setup) {
       emu::Block b = emu::Device::defaultParams();
       setup(b);
       em.device().setParams(b);
     }
-    e.deviceAddress = "127.0.0.1";
-    e.tcpPort = em.tcpPort();
-    e.serialPorts = [] { return std::vector<std::string>{}; };
-    e.hidBackend = std::make_shared<NoHid>();
-    auto& t = platform::timings();
-    t.startConnectMs = 10;
-    t.levelPollMs = 60000;
-    t.keepAliveIdleMs = 600000;
-    forms = std::make_unique<AppForms>();
-    forms->fmMain->show();
+    useTcp();
+    shortTimings(60000).keepAliveIdleMs = 600000;
+    open();
   }
+  // The model's host back to the window before the counting host goes.
   ~Rig() {
-    if (host) m().FModel->SetHost(&m());
-    forms.reset();
-    platform::endpoints().hidBackend.reset();
-    em.stop();
-    platform::timings() = saved_;
-    platform::endpoints().deviceAddress = "0.0.0.0";
+    if (host && main) m().FModel->SetHost(main);
   }
 
-  TfmMain& m() { return *forms->fmMain; }
-
-  template <class T>
-  T* find(const QString& name) {
-    T* w = m().Find<T>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-  }
+  using TestWindowSet::find;
   template <class T>
   T* find(const char* base, int ch) {
     return find<T>(QLatin1String(base) + platform::channelSuffix(ch));
@@ -157,17 +111,10 @@ class Rig {
       ADD_FAILURE() << "not ready";
       return false;
     }
-    m().activateWindow();
-    m().raise();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&m()));
+    activate();
     host = std::make_unique<CountingHost>(m());
     m().FModel->SetHost(host.get());
     return true;
-  }
-  bool ready() {
-    const LinkCore* link = m().OpenLink();
-    return m().FConnected && m().FDeviceOnline && m().FAckState == 0 && m().FOperation == 0 &&
-           !forms->fmProcess->isVisible() && link && !link->Busy() && link->QueueLength() == 0;
   }
   // The channel's page in front, its plot laid out.
   void showPage(int ch) {
@@ -183,35 +130,23 @@ class Rig {
   }
   // Everything sent is answered and nothing waits; the curve timers fired.
   bool settle(int ms = 5000) {
-    return qtpump::pumpUntil(
-        [this] {
-          const LinkCore* link = m().OpenLink();
-          bool timers = true;
-          for (const char* t : {"tmEqCurve", "tmMouseEqCurve"})
-            if (auto* timer = m().Find<QTimer>(t)) timers = timers && !timer->isActive();
-          return timers && (!link || (!link->Busy() && link->QueueLength() == 0)) && !em.device().awaitingReply();
-        },
-        ms);
+    return qtpump::pumpUntil([this] { return curvesDrawn() && linkIdle() && !em.device().awaitingReply(); }, ms);
+  }
+  bool curvesDrawn() {
+    for (const char* t : {"tmEqCurve", "tmMouseEqCurve"})
+      if (auto* timer = m().Find<QTimer>(t); timer && timer->isActive()) return false;
+    return true;
   }
 
-  // The commands the device received, polls and level requests left out.
-  std::vector<Frame> frames(int code = -1) {
-    std::vector<Frame> out;
-    for (const auto& f : em.device().received()) {
-      const LCmd c(f.bytes, 1);
-      if (c.Code() == MCS_POLL || c.Code() == MCS_LEVELS) continue;
-      if (code >= 0 && c.Code() != code) continue;
-      out.push_back({c.Code(), c.Payload()});
-    }
-    return out;
-  }
+  // Frames the device received with a fault other than an overlap.
   std::size_t faulted() {
     std::size_t n = 0;
     for (const auto& f : em.device().received()) n += (f.faults & ~emu::kFaultOverlap) != 0;
     return n;
   }
+  // The emulator's log and the counted sends forgotten.
   void clear() {
-    em.device().clearLog();
+    WindowSet::clear();
     if (host) host->sent.clear();
   }
 
@@ -246,13 +181,6 @@ class Rig {
     send(w, QEvent::MouseButtonRelease, at, b, Qt::NoButton);
   }
 
-  // Types `text` into an edit as a user does: focus, select all, keys.
-  void type(QLineEdit* e, const QString& text) {
-    e->setFocus(Qt::MouseFocusReason);
-    e->selectAll();
-    QTest::keyClicks(e, text);
-  }
-
   // The channel's summed curve computed afresh from the model, the FIR
   // coefficients and the view buttons.
   std::vector<double> expectedSum(int ch) {
@@ -274,13 +202,7 @@ class Rig {
       const OutputFilterSettings st = model.GetOutputFilterSettings(ch);
       ComputeCutSection(p, ch, true, firView, st.mode, st.hpSlope, IndexToFreq(st.hpFreq));
       ComputeCutSection(p, ch, false, firView, st.mode, st.lpSlope, IndexToFreq(st.lpFreq));
-      FirDesign d;
-      d.type = st.fir.type;
-      d.window = st.fir.window;
-      d.lowHz = IndexToFreq(st.fir.lowCut);
-      d.highHz = IndexToFreq(st.fir.highCut);
-      d.tapsIndex = st.fir.taps;
-      ComputeOutputFirSection(p, ch, st.mode, eqView, d, coeffs, w.FFirCount[ch]);
+      ComputeOutputFirSection(p, ch, st.mode, eqView, FirDesignOf(st.fir), coeffs, w.FFirCount[ch]);
     } else {
       ComputeInputFirSection(p, ch, model.InputFirBypassed(ch), eqView, coeffs, w.FFirCount[ch]);
     }
@@ -296,12 +218,7 @@ class Rig {
     return worst;
   }
 
-  emu::Emulator em;
-  std::unique_ptr<AppForms> forms;
   std::unique_ptr<CountingHost> host;
-
- private:
-  platform::Timings saved_;
 };
 
 }  // namespace peqtest

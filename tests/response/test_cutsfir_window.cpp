@@ -25,7 +25,6 @@
 #include "controls/LMyFFTDrawHpLp6dB.h"
 #include "device/Encodings.h"
 #include "device/LUnitControl.h"
-#include "device/ParameterBlock.h"
 #include "platform/Widgets.h"
 #include "response/ChannelCurves.h"
 #include "response/Plot.h"
@@ -129,11 +128,6 @@ QString writeBytes(const QTemporaryDir& dir, const QString& name, const std::str
 }
 
 std::string text(TfmMain& m, const char* key) { return m.LangText(key).toStdString(); }
-
-std::vector<std::uint8_t> modelBytes(TfmMain& m) {
-  const auto b = block::bytes(m.FModel->Block());
-  return {b.begin(), b.end()};
-}
 
 // ---- cuts ------------------------------------------------------------------
 
@@ -718,7 +712,7 @@ TEST(FirFiles, EveryRefusalShowsItsMessageAndChangesNothing) {
     return all;
   };
   const auto before = coeffs();
-  const auto block = modelBytes(m);
+  const auto block = rig.modelBlock();
   const int used = m.FFirTapsUsed;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -728,7 +722,7 @@ TEST(FirFiles, EveryRefusalShowsItsMessageAndChangesNothing) {
     EXPECT_EQ(rig.message(), text(m, r.key));
     EXPECT_TRUE(rig.settle().empty());
     EXPECT_EQ(coeffs(), before);
-    EXPECT_EQ(modelBytes(m), block);
+    EXPECT_EQ(rig.modelBlock(), block);
     EXPECT_EQ(m.FFirTapsUsed, used);
   }
   // No room for the file's taps; a cancelled dialog.

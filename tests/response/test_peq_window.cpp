@@ -499,11 +499,7 @@ TEST(PeqShown, APresetFileOpenedOnLineShowsItsBandsAndCurves) {
   const std::vector<std::uint8_t> file = presetfile::build(source.Block(), fir::unitImpulses());
   QTemporaryDir dir;
   const QString path = dir.filePath("bands.prs");
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
-  }
+  ASSERT_TRUE(wintest::writeFile(path, file));
   Rig r;
   ASSERT_TRUE(r.connect());
   r.showPage(5);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakePlotTarget.h"
+#include "device/Encodings.h"
 #include "response/ChannelCurves.h"
 
 namespace {
@@ -245,6 +246,17 @@ TEST_F(CutTest, CutSectionsAreParkedInTheFirViewAndInFirMode)
         if (c.op == "DrawBlock") (c.index == 31 ? hpf : lpf) += (c.style == (c.index == 31 ? 3 : 2));
     EXPECT_GT(hpf, 0);
     EXPECT_GT(lpf, 0);
+}
+
+TEST(FirDesignOf, StoredSettingsGiveTheDesign)
+{
+    const FirDesign d = FirDesignOf(FirSettings{3, 7, 0, 300, 56});
+    EXPECT_EQ(d.type, 3);
+    EXPECT_EQ(d.window, 7);
+    EXPECT_EQ(d.lowHz, IndexToFreq(0));
+    EXPECT_EQ(d.highHz, IndexToFreq(300));
+    EXPECT_EQ(d.tapsIndex, 56);
+    EXPECT_NEAR(FirDesignOf(FirSettings{1, 0, 170, 170, 0}).lowHz, 1000.0, 1e-9);
 }
 
 TEST_F(CutTest, FirSectionsOfOutputsAndInputs)

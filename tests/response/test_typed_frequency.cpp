@@ -60,6 +60,18 @@ TEST(TypedFrequency, EntriesOfEveryMember) {
     EXPECT_EQ(entry(r.text, Member::FirLowCut), r.firLow);
     EXPECT_EQ(entry(r.text, Member::FirHighCut), r.firHigh);
   }
+  // A number too small to hold reads as 0 Hz (the bottom of the range), one
+  // too large as the top.
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  const std::string huge(400, '9');
+  for (const std::string& t : {tiny, tiny + "k", tiny + " Hz"}) {
+    EXPECT_EQ(entry(t, Member::PeqBand), 0) << t.size();
+    EXPECT_EQ(entry(t, Member::FirLowCut), 88) << t.size();
+  }
+  for (const std::string& t : {huge, huge + "k"}) {
+    EXPECT_EQ(entry(t, Member::PeqBand), 300) << t.size();
+    EXPECT_EQ(entry(t, Member::FirLowCut), 299) << t.size();
+  }
 }
 
 TEST(TypedFrequency, EveryReadoutReadsBackToItsPosition) {

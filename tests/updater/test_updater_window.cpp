@@ -73,6 +73,24 @@ TEST(UpdaterRun, WholeRunProgramsBothImagesInTheExchangesOrder) {
   ASSERT_EQ(boxes.boxes.size(), 1u);
 }
 
+// The device may come back with its new firmware before the wait for its
+// restart is over: the wait's end must not close the DSP download's link.
+TEST(UpdaterRun, ADeviceThatRestartsBeforeTheWaitEndsStillGetsItsDspProgram) {
+  BoxRecorder boxes;
+  Rig r;
+  UpdateTimings t = fastTimings();
+  t.waitDisconnectMs = 400;
+  r.start(t, images(smallImage(200), dspWords()));
+  waitReady(r);
+  r.w->btnStartProgram->click();
+  UPD_WAIT_FOR(boxes.shown(kProgramOk), 20000);
+  qtpump::pumpFor(t.waitDisconnectMs + 100);  // the wait is over
+  EXPECT_EQ(r.side->dspStore().size(), 813u * 32);
+  boxes.close(boxes.boxes.size() - 1);
+  UPD_WAIT_FOR(r.count("F04") == 1, 5000);  // the link is still there for the reset
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
 TEST(UpdaterRun, ADeviceAlreadyInItsLoaderIsProgrammedAfterTheWait) {
   BoxRecorder boxes;
   Rig r;

@@ -9,19 +9,29 @@
 namespace typed {
 
 // How LeadingDecimal reads: magnitudes beyond `limit` read as `limit`;
-// without `sign` a sign is no digit (the text holds no number). The
-// dynamics pages read with the defaults, the gain and delay entries
-// (entry::LeadingNumber) up to 1e300, the limiter calculator unsigned up to
-// the largest double; callers clamp to their scale.
+// `signs` are the characters that may stand as a sign in front of the
+// digits (any other, such as a "+" missing from them, is no digit: the text
+// holds no number); without `blanks` a blank in front is no digit either.
+// Every typed number of the editor is read here:
+//   - the dynamics pages with the defaults;
+//   - the gain and delay entries (entry::LeadingNumber) up to 1e300;
+//   - the limiter calculator unsigned up to the largest double;
+//   - the PEQ's typed Q and gain (LeadingNumber) up to the largest double;
+//   - the typed frequencies of the sliders (typedfreq) unsigned up to 1e300;
+//   - the band tables (ReadTypedNumber) up to the largest double, only "-"
+//     as a sign and no blanks in front.
+// Callers clamp to their scale.
 inline constexpr double kDecimalLimit = 1e18;
 struct DecimalRules {
   double limit = kDecimalLimit;
-  bool sign = true;
+  std::string_view signs = "+-";
+  bool blanks = true;
 };
 
 // The decimal number at the start of `text`: blanks, an optional sign,
-// digits, a point and digits; reading stops at the first other character
-// ("-10.5dB" reads -10.5, "4,5" reads 4, ".5" reads 0.5, "5." reads 5).
+// digits, a point and digits (as `rules` allow); reading stops at the first
+// other character ("-10.5dB" reads -10.5, "4,5" reads 4, ".5" reads 0.5,
+// "5." reads 5).
 // Numbers too small to hold read as 0.
 std::optional<double> LeadingDecimal(std::string_view text, DecimalRules rules = {});
 

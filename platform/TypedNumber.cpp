@@ -1,4 +1,4 @@
-#include "channels/TypedNumber.h"
+#include "platform/TypedNumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,12 +10,14 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Skips blanks and an optional sign; returns the index after them.
-std::size_t signStart(std::string_view t, bool* negative) {
+// Skips blanks (when `blanks`) and a sign of `signs`; returns the index
+// after them.
+std::size_t signStart(std::string_view t, bool* negative, std::string_view signs = "+-",
+                      bool blanks = true) {
   std::size_t i = 0;
-  while (i < t.size() && t[i] == ' ') ++i;
+  while (blanks && i < t.size() && t[i] == ' ') ++i;
   *negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+  if (i < t.size() && signs.find(t[i]) != std::string_view::npos) {
     *negative = t[i] == '-';
     ++i;
   }
@@ -49,8 +51,7 @@ std::optional<long long> digitsFrom(std::string_view t, std::size_t i, bool nega
 
 std::optional<double> LeadingDecimal(std::string_view t, DecimalRules rules) {
   bool negative = false;
-  const std::size_t start = signStart(t, &negative);
-  if (!rules.sign && start > 0 && (t[start - 1] == '+' || t[start - 1] == '-')) return std::nullopt;
+  const std::size_t start = signStart(t, &negative, rules.signs, rules.blanks);
   std::size_t i = start;
   while (i < t.size() && isDigit(t[i])) ++i;
   const std::size_t intDigits = i - start;
