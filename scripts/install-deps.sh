@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PKGS=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git lld
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libhidapi-dev libserialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev

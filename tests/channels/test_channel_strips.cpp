@@ -30,7 +30,7 @@ class Strips : public chtest::SharedRig<kGainPage> {
   }
 };
 
-QString sfx(int ch) { return platform::channelSuffix(ch); }
+QString stripSfx(int ch) { return platform::channelSuffix(ch); }
 
 TEST_F(Strips, GainOnALinkedGroupSendsOneFrameAndEveryMirrorFollows) {
   TfmMain& m = rig->m();
@@ -46,10 +46,10 @@ TEST_F(Strips, GainOnALinkedGroupSendsOneFrameAndEveryMirrorFollows) {
   for (int ch = 2; ch <= 4; ++ch) {
     EXPECT_EQ(m.FModel->GetGain(ch), 79) << ch;
     EXPECT_EQ(rig->em.device().param16(gainAt(ch)), 79) << ch;
-    EXPECT_EQ(rig->find<QSlider>("isGain" + sfx(ch))->value(), -201) << ch;
-    EXPECT_EQ(rig->find<QSlider>("isGainBackup" + sfx(ch))->value(), -201) << ch;
-    EXPECT_EQ(rig->find<QLineEdit>("cvdGain" + sfx(ch))->text(), "-20.5dB") << ch;
-    EXPECT_EQ(rig->find<QLineEdit>("cvdGainBackup" + sfx(ch))->text(), "-20.5dB") << ch;
+    EXPECT_EQ(rig->find<QSlider>("isGain" + stripSfx(ch))->value(), -201) << ch;
+    EXPECT_EQ(rig->find<QSlider>("isGainBackup" + stripSfx(ch))->value(), -201) << ch;
+    EXPECT_EQ(rig->find<QLineEdit>("cvdGain" + stripSfx(ch))->text(), "-20.5dB") << ch;
+    EXPECT_EQ(rig->find<QLineEdit>("cvdGainBackup" + stripSfx(ch))->text(), "-20.5dB") << ch;
   }
   // Out4 is no member.
   EXPECT_EQ(m.FModel->GetGain(5), 280);
@@ -151,7 +151,7 @@ TEST_F(Strips, PolarityFollowsTheGroupOnBothPages) {
   EXPECT_EQ(rig->frames(), (std::vector<Frame>{{MCS_POLARITY, {2, 1}}}));
   for (int ch = 2; ch <= 4; ++ch) {
     for (const char* base : {"rzbPhase", "rzbPhaseBackup"}) {
-      auto* b = rig->find<platform::BmpButton>(base + sfx(ch));
+      auto* b = rig->find<platform::BmpButton>(base + stripSfx(ch));
       EXPECT_TRUE(b->isDown()) << base << ch;
       EXPECT_EQ(b->text(), "Inverse") << base << ch;
     }

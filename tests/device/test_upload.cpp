@@ -84,30 +84,31 @@ class Upload : public ::testing::Test, public wintest::WindowSet {
 
 };
 
-enum class Medium { Tcp, Pty, Hid };
+enum class UploadMedium { Tcp, Pty, Hid };
 
-class UploadOver : public Upload, public ::testing::WithParamInterface<Medium> {
+class UploadOver : public Upload, public ::testing::WithParamInterface<UploadMedium> {
  protected:
   void SetUp() override {
     Upload::SetUp();
     auto& e = platform::endpoints();
-    if (GetParam() == Medium::Pty) {
+    if (GetParam() == UploadMedium::Pty) {
       ASSERT_TRUE(em.startPty());
       e.deviceAddress = "0.0.0.0";
       const std::string path = em.ptyPath();
       e.serialPorts = [path] { return std::vector<std::string>{path}; };
-    } else if (GetParam() == Medium::Hid) {
+    } else if (GetParam() == UploadMedium::Hid) {
       e.deviceAddress = "0.0.0.0";
       e.hidBackend = std::make_shared<emu::FakeHidBackend>(em);
     }
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Media, UploadOver, ::testing::Values(Medium::Tcp, Medium::Pty, Medium::Hid),
+INSTANTIATE_TEST_SUITE_P(Media, UploadOver,
+                         ::testing::Values(UploadMedium::Tcp, UploadMedium::Pty, UploadMedium::Hid),
                          [](const auto& i) {
-                           return std::string(i.param == Medium::Tcp   ? "Tcp"
-                                              : i.param == Medium::Pty ? "Pty"
-                                                                       : "Hid");
+                           return std::string(i.param == UploadMedium::Tcp   ? "Tcp"
+                                              : i.param == UploadMedium::Pty ? "Pty"
+                                                                             : "Hid");
                          });
 
 TEST_P(UploadOver, EmptyFirStoreExactSequenceModelAndLevelPoll) {

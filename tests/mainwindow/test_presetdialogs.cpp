@@ -83,7 +83,7 @@ TEST(PresetRows, CountsLabelsAndRowsOutside) {
 }
 
 // What the name dialog asked of the main window.
-struct Recorder {
+struct NameRecorder {
   std::vector<std::pair<int, std::string>> stores;
   std::vector<int> recalls;
   PresetHost Host() {
@@ -116,7 +116,7 @@ class PresetDialogs : public ::testing::Test {
   TfmStorePreset store;
   TfmRecallPreset recall;
   TfmStoreName name;
-  Recorder rec;
+  NameRecorder rec;
 };
 
 TEST_F(PresetDialogs, StoreAsksForTheNameAndStoresItPaddedIntoBothLists) {

@@ -33,9 +33,9 @@
 #include "tools/emulator/Handlers.h"
 #include "tools/emulator/Upload.h"
 
+namespace cutsfirtest {
 namespace {
 
-using namespace cutsfirtest;
 using Curve = std::vector<double>;
 
 Curve curveOf(const PlotSection& s) { return Curve(s.Response.begin(), s.Response.end()); }
@@ -739,3 +739,4 @@ TEST(FirFiles, EveryRefusalShowsItsMessageAndChangesNothing) {
 }
 
 }  // namespace
+}  // namespace cutsfirtest

@@ -1,0 +1,1 @@
+// Anchor of the Qt tests' precompiled header (test_pch.h).
