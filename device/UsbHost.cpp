@@ -90,6 +90,8 @@ void UsbHost::WriteLinkFrame(LinkCore& link, std::span<const std::uint8_t> frame
   }
   std::vector<std::uint8_t> report(len, 0);
   std::copy(frame.begin(), frame.end(), report.begin() + 1);
-  dev->writeReport(report);
+  // The line goes out before the write: the device's reply, logged by the
+  // reader thread, must never show above the frame it answers.
   if (link.TrafficWanted()) link.PostTraffic("USB W 00  " + hexBytes(frame));
+  dev->writeReport(report);
 }
