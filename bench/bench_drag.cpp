@@ -115,12 +115,18 @@ Session& session() {
   return *s;
 }
 
-void BM_DragMove(benchmark::State& state) {
+// The session, or null with the benchmark marked as skipped.
+Session* readySession(benchmark::State& state) {
   Session& s = session();
-  if (!s.ok) {
-    state.SkipWithError("no session");
-    return;
-  }
+  if (s.ok) return &s;
+  state.SkipWithError("no session");
+  return nullptr;
+}
+
+void BM_DragMove(benchmark::State& state) {
+  Session* ready = readySession(state);
+  if (!ready) return;
+  Session& s = *ready;
   long n = 0;
   for (auto _ : state) {
     const int before = s.paints.paints;
@@ -134,11 +140,9 @@ void BM_DragMove(benchmark::State& state) {
 BENCHMARK(BM_DragMove)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_DragMoveHandler(benchmark::State& state) {
-  Session& s = session();
-  if (!s.ok) {
-    state.SkipWithError("no session");
-    return;
-  }
+  Session* ready = readySession(state);
+  if (!ready) return;
+  Session& s = *ready;
   long n = 0;
   for (auto _ : state) {
     s.send(QEvent::MouseMove, s.place(++n), Qt::NoButton);
@@ -154,11 +158,9 @@ void BM_DragMoveHandler(benchmark::State& state) {
 BENCHMARK(BM_DragMoveHandler)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 
 void BM_DragQueuedMoves(benchmark::State& state) {
-  Session& s = session();
-  if (!s.ok) {
-    state.SkipWithError("no session");
-    return;
-  }
+  Session* ready = readySession(state);
+  if (!ready) return;
+  Session& s = *ready;
   long n = 0;
   double draws = 0;
   for (auto _ : state) {
