@@ -45,18 +45,6 @@ const char* trafficPrefix(LinkKind kind) {
   return "";
 }
 
-std::string hexBytes(std::span<const std::uint8_t> bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string s;
-  s.reserve(bytes.size() * 3);
-  for (std::uint8_t b : bytes) {
-    s.push_back(digits[b >> 4]);
-    s.push_back(digits[b & 0x0F]);
-    s.push_back(' ');
-  }
-  return s;
-}
-
 std::size_t firstFrameExtent(std::span<const std::uint8_t> data) {
   if (data.size() <= 4) return data.size();
   const std::size_t n = static_cast<std::size_t>(data[4]) + frame::kOverhead;

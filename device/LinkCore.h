@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "device/LCmd.h"
+#include "platform/HexText.h"
 #include "platform/WaitSet.h"
 
 // Window message numbers of the two notifications (for the record; they
@@ -48,8 +49,6 @@ enum class LinkKind { Serial, Usb, Net };
 
 // The prefix of this kind's traffic lines: "COM", "USB", "NET".
 const char* trafficPrefix(LinkKind kind);
-// "%02X " for every byte.
-std::string hexBytes(std::span<const std::uint8_t> bytes);
 // The bytes of the first frame in `data`: its length byte + 8, at most
 // data.size(); all of `data` when it is too short to hold a length byte.
 std::size_t firstFrameExtent(std::span<const std::uint8_t> data);

@@ -16,6 +16,16 @@ TfmHidData::TfmHidData(QWidget* owner) : QWidget(owner, Qt::Window) {
   layout->addWidget(hbHidData);
 }
 
+void TfmHidData::showEvent(QShowEvent* e) {
+  shown_.store(true);
+  QWidget::showEvent(e);
+}
+
+void TfmHidData::hideEvent(QHideEvent* e) {
+  shown_.store(false);
+  QWidget::hideEvent(e);
+}
+
 void TfmHidData::AddLine(const QString& line) {
   hbHidData->addItem(line);
   hbHidData->setCurrentRow(hbHidData->count() - 1);

@@ -4,6 +4,7 @@
 // follows the traffic. Nothing clears it.
 
 #include <QWidget>
+#include <atomic>
 
 class QListWidget;
 
@@ -14,8 +15,17 @@ class TfmHidData : public QWidget {
  public:
   explicit TfmHidData(QWidget* owner = nullptr);
   void AddLine(const QString& line);
+  // Any thread: whether lines are wanted (the window is shown).
+  bool Shown() const { return shown_.load(); }
 
   QListWidget* hbHidData = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+
+ private:
+  std::atomic<bool> shown_{false};
 };
 
 }  // namespace upd

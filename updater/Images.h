@@ -19,7 +19,6 @@ constexpr std::size_t kImageBufferBytes = 71680;
 constexpr std::uint32_t kMcuImageLimit = 0x11000;  // the microcontroller image's room
 constexpr std::size_t kDspWords = 6500;
 constexpr std::size_t kDspClearBytes = 65536;       // cleared before the DSP image is built
-constexpr int kDspImageLength = 4 + 4 * static_cast<int>(kDspWords);  // 26,004
 
 // The images a build carries (or a test passes): the microcontroller
 // firmware as Intel HEX lines and the DSP program as 6,500 words.

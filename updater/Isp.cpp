@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "platform/HexText.h"
 #include "platform/HidapiBackend.h"
 #include "platform/Notifier.h"
 #include "updater/FHidData.h"
@@ -24,10 +25,7 @@ namespace upd {
 namespace {
 
 QString hexLine(const char* prefix, std::uint8_t reportId, const std::uint8_t* bytes, std::size_t n) {
-  QString s = QString::asprintf("%s %02X  ", prefix, reportId);
-  s.reserve(static_cast<int>(8 + 3 * n));
-  for (std::size_t i = 0; i < n; ++i) s += QString::asprintf("%02X ", bytes[i]);
-  return s;
+  return QString::asprintf("%s %02X  ", prefix, reportId) + QString::fromLatin1(hexBytes({bytes, n}));
 }
 
 QTimer* makeTimer(QObject* owner, const char* name, int ms, bool singleShot = true) {
@@ -212,7 +210,7 @@ void TfmIsp::StartWatchdog(int ms) {
 }
 
 void TfmIsp::AddTraffic(const QString& line) {
-  if (fmHidData->isVisible()) fmHidData->AddLine(line);
+  if (fmHidData->Shown()) fmHidData->AddLine(line);
 }
 
 void TfmIsp::DropLink() {
@@ -223,6 +221,9 @@ void TfmIsp::DropLink() {
 }
 
 bool TfmIsp::NewLink() {
+  // The wait for the restarted device closes the last loader packet's link;
+  // a device back sooner gets its new link now, and the wait is over.
+  tmWaitDisconnect->stop();
   DropLink();
   FUsbLink = std::make_unique<LUsbProc>(*this, setup_.timings.link);
   return FUsbLink->Open();
@@ -410,7 +411,6 @@ void TfmIsp::SendIspPacket() {
     FUpdateState = usDspProgram;
     pbProgress->setValue(0);
     sbStatus->SetPanel(1, kNoDevice);
-    waitDisconnectLink_ = FUsbLink ? FUsbLink->Generation() : 0;
     tmWaitDisconnect->start();
   }
   FIsp.FRequestSum = 0;
@@ -452,9 +452,6 @@ void TfmIsp::tmWrongDisconnectTimer() {
 
 void TfmIsp::tmWaitDisconnectTimer() {
   tmWaitDisconnect->stop();
-  // A device that restarted sooner than the wait is already being given its
-  // DSP program on a new link, which stays open.
-  if (FUsbLink && FUsbLink->Generation() != waitDisconnectLink_) return;
   CloseUsb();
 }
 
@@ -626,7 +623,7 @@ void TfmIsp::hidInputReport(HidDevice& device, std::uint8_t reportId, std::span<
   }
   if (FUpdateState >= usConnect) FAcceptReply = false;  // each loader reply is taken once
   FUsbLink->OnInput(data.data(), n);
-  AddTraffic(hexLine("R", reportId, data.data(), n));
+  if (fmHidData->Shown()) AddTraffic(hexLine("R", reportId, data.data(), n));
 }
 
 // ---- the link's side ---------------------------------------------------------------
@@ -645,7 +642,7 @@ void TfmIsp::UsbWrite(LUsb&, const std::uint8_t* bytes, std::size_t count) {
   dev->writeReport(report);
   // The window outlives every link (links are closed before it goes), and
   // the mailbox drops what is posted once the window is going.
-  mailbox_->post([this, line = hexLine("W", 0, bytes, count)] { AddTraffic(line); });
+  if (fmHidData->Shown()) mailbox_->post([this, line = hexLine("W", 0, bytes, count)] { AddTraffic(line); });
 }
 
 void TfmIsp::PostCommandReceived(std::uint64_t generation, ByteSeq reply, std::uint32_t ms) {

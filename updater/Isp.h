@@ -151,9 +151,6 @@ class TfmIsp : public QWidget, public HidListener, public LUsbOwner {
   bool FMcuProgramming = false;
   int FRunStep = 0;
   bool FVersionError = false;
-  // The link the last loader packet went out on: the wait for the device's
-  // restart closes that link only, never one opened since for the DSP download.
-  std::uint64_t waitDisconnectLink_ = 0;
   std::shared_ptr<HidDevice> FHidDevice;  // the device held, by its path
 
   bool ImagesPresent() const { return imagesPresent_; }

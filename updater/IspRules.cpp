@@ -111,7 +111,6 @@ IspBuild BuildIspPacket(TUpdateState state, IspProgress& p, std::span<const std:
       put32(k, 4, p.FPacketNo);
       put32(k, 8, 0);
       put32(k, 12, static_cast<std::uint32_t>(imageLength));
-      p.FWritePos = 0;
       for (int i = 0; i < kIspStartData; ++i) k[16 + static_cast<std::size_t>(i)] = imageByte(i);
       p.FWritePos = kIspStartData;
       b.disableStart = true;
@@ -158,13 +157,15 @@ IspTake TakeIspReply(TUpdateState state, const LCmd& reply, IspProgress& p, int 
     }
     return t;
   }
+  if (state < usConnect || state > usProgramData) return t;  // no loader step awaits a reply
   t.valid = true;
+  // Every reply carries the packet number: a byte, the data packets' a word.
+  p.FPacketNo = state == usProgramData ? reply32(reply, 4) : replyByte(reply, 4);
   switch (state) {
-    case usConnect: p.FPacketNo = replyByte(reply, 4); t.next = usSyncPackage; break;
-    case usSyncPackage: p.FPacketNo = replyByte(reply, 4); t.next = usGetFirmwareVersion; break;
-    case usGetFirmwareVersion: p.FPacketNo = replyByte(reply, 4); t.next = usGetDeviceId; break;
+    case usConnect: t.next = usSyncPackage; break;
+    case usSyncPackage: t.next = usGetFirmwareVersion; break;
+    case usGetFirmwareVersion: t.next = usGetDeviceId; break;
     case usGetDeviceId: {
-      p.FPacketNo = replyByte(reply, 4);
       p.FLoaderDeviceId = reply32(reply, 8);
       char buf[64];
       std::snprintf(buf, sizeof buf, "Device ID : %08X, %08X, %08X", p.FLoaderDeviceId, p.FConfigWord1,
@@ -174,20 +175,16 @@ IspTake TakeIspReply(TUpdateState state, const LCmd& reply, IspProgress& p, int 
       break;
     }
     case usReadConfig:
-      p.FPacketNo = replyByte(reply, 4);
       p.FConfigWord1 = reply32(reply, 8);
       p.FConfigWord2 = reply32(reply, 12);
       t.next = usSyncProgram;
       break;
-    case usSyncProgram: p.FPacketNo = replyByte(reply, 4); t.next = usStartProgram; break;
-    case usStartProgram: p.FPacketNo = replyByte(reply, 4); t.next = usProgramData; break;
+    case usSyncProgram: t.next = usStartProgram; break;
+    case usStartProgram: t.next = usProgramData; break;
     case usProgramData:
-      p.FPacketNo = reply32(reply, 4);
       t.next = imageLength > p.FWritePos ? usProgramData : usMcuReset;
       break;
-    default:
-      t.valid = false;
-      break;
+    default: break;
   }
   return t;
 }

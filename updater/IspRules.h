@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/HidBackend.h"
 #include "updater/LCmd.h"
 
 namespace upd {
@@ -30,9 +31,9 @@ enum TUpdateState : int {
 };
 
 // USB identifiers of the device.
-constexpr std::uint16_t DeviceVendorId = 0x0168;
-constexpr std::uint16_t DeviceProductId = 0x0821;  // running its firmware
-constexpr std::uint16_t LoaderProductId = 0x0904;  // in its update loader
+constexpr std::uint16_t DeviceVendorId = hid::kVendorId;
+constexpr std::uint16_t DeviceProductId = hid::kProductId;  // running its firmware
+constexpr std::uint16_t LoaderProductId = hid::kLoaderProductId;  // in its update loader
 
 // ---- identification ---------------------------------------------------------
 
@@ -65,7 +66,6 @@ enum IspCode : std::uint8_t {
 };
 
 constexpr std::size_t kIspPacketBytes = 70;  // the first 64 reach the device
-constexpr std::size_t kIspReplyBytes = 64;
 constexpr int kIspStartData = 48;  // image bytes in the start packet
 constexpr int kIspChunk = 56;      // image bytes in a data packet
 using IspPacket = std::array<std::uint8_t, kIspPacketBytes>;

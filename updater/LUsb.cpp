@@ -76,12 +76,10 @@ void LUsb::WriteFrameLocked(const ByteSeq& bytes) {
 }
 
 void LUsb::WriteReport(const ByteSeq& bytes) {
-  sendBuffer_ = bytes;
-  lastAddress_.store(bytes.size() > 3 ? bytes[3] : 0);
+  lastAddress_ = bytes.size() > 3 ? bytes[3] : 0;
+  lastCode_ = bytes.size() > 5 ? bytes[5] : 0;
   owner_.UsbWrite(*this, bytes.data(), bytes.size());
 }
-
-std::uint8_t LUsb::LastAddressByte() const { return lastAddress_.load(); }
 
 void LUsb::OnError(int code, std::uint8_t value) { owner_.PostLinkEvent(generation_, code, value); }
 
@@ -89,12 +87,12 @@ void LUsb::OnTimeout() {
   timeouts_.fetch_add(1);
   // Nothing is resent. After the retry limit, every fifth further time-out
   // (or at once while the last frame was code 5) is reported.
-  if (retryCounter_ < retryLimit_.load()) {
+  if (retryCounter_ < kRetryLimit) {
     ++retryCounter_;
     secondCounter_ = 0;
     return;
   }
-  const bool code5 = sendBuffer_.size() > 5 && sendBuffer_[5] == 5;
+  const bool code5 = lastCode_ == 5;
   if (secondCounter_ > 3 || code5) {
     retryCounter_ = 0;
     OnError(kLinkNoReply, LastAddressByte());
@@ -238,18 +236,16 @@ bool LUsbProc::RawMode() const {
 
 void LUsbProc::OnReportStart() {
   // Each input report starts a reply afresh: the rest of a damaged or
-  // overlong frame never holds up the next one.
+  // overlong frame never holds up the next one. It is taken the way the
+  // last post was sent.
   reply_.clear();
+  std::lock_guard q(queueLock_);
+  replyRaw_ = rawMode_;
 }
 
 bool LUsbProc::OnRxByte(std::uint8_t b) {
-  bool raw;
-  {
-    std::lock_guard q(queueLock_);
-    raw = rawMode_;
-  }
   bool complete = false;
-  if (raw) {
+  if (replyRaw_) {
     reply_.push_back(b);
     complete = reply_.size() == kReportBytes;
   } else {

@@ -89,9 +89,8 @@ class LUsb {
   // Main thread: one input report's bytes (at most 64) for the worker.
   void OnInput(const std::uint8_t* bytes, std::size_t count);
 
-  virtual void SetReplyTimeout(int ms) { replyWaitMs_.store(ms); }
+  void SetReplyTimeout(int ms) { replyWaitMs_.store(ms); }
   int ReplyTimeout() const { return replyWaitMs_.load(); }
-  void SetRetryLimit(int n) { retryLimit_.store(n); }
   // Reply time-outs counted since the link opened (tests).
   int TimeoutsCounted() const { return timeouts_.load(); }
 
@@ -105,8 +104,8 @@ class LUsb {
   // Worker, lock_ held: a new input report starts.
   virtual void OnReportStart() {}
   void OnError(int code, std::uint8_t value);
-  // Byte 3 of the bytes last written (the device ID of a framed command).
-  std::uint8_t LastAddressByte() const;
+  // Worker: byte 3 of the bytes last written (the device ID of a framed command).
+  std::uint8_t LastAddressByte() const { return lastAddress_; }
 
   LUsbOwner& owner_;
   const LUsbTimings timings_;
@@ -125,13 +124,14 @@ class LUsb {
   bool workerEnded_ = true;
 
   std::atomic<int> replyWaitMs_;
-  std::atomic<int> retryLimit_{2};
+  static constexpr int kRetryLimit = 2;  // silent time-outs before they are counted
   std::atomic<int> timeouts_{0};
 
   // Worker only.
   int retryCounter_ = 0;
   int secondCounter_ = 0;
-  ByteSeq sendBuffer_;  // the bytes last written
+  std::uint8_t lastAddress_ = 0;  // byte 3 of the bytes last written
+  std::uint8_t lastCode_ = 0;     // byte 5 of them (a framed command's code)
 
  protected:
   links::Event stopEvent_, sendEvent_, receiveEvent_, handledEvent_;
@@ -139,7 +139,6 @@ class LUsb {
   std::deque<ByteSeq> toWrite_;    // posted for writing, not yet written
   std::deque<ByteSeq> received_;   // input reports not yet taken
   std::size_t receivedBytes_ = 0;
-  std::atomic<std::uint8_t> lastAddress_{0};
 };
 
 class LUsbProc final : public LUsb {
@@ -196,6 +195,7 @@ class LUsbProc final : public LUsb {
 
   // Worker only.
   ByteSeq reply_;
+  bool replyRaw_ = false;  // the report being taken is a raw loader reply
 };
 
 }  // namespace upd

@@ -47,8 +47,8 @@ class UpdateSide {
   UpdateSide(const UpdateSide&) = delete;
   UpdateSide& operator=(const UpdateSide&) = delete;
 
-  static constexpr std::uint16_t kRunningProduct = 0x0821;
-  static constexpr std::uint16_t kLoaderProduct = 0x0904;
+  static constexpr std::uint16_t kRunningProduct = hid::kProductId;
+  static constexpr std::uint16_t kLoaderProduct = hid::kLoaderProductId;
 
   // ---- knobs -----------------------------------------------------------------
   // Time off the bus at each restart (5 ms by default).
