@@ -97,8 +97,12 @@ QObject* Indexed(const QObject* root, const QString& name) {
 QObject* findControlObject(const QObject* root, const QString& name) {
   if (!root || name.isEmpty()) return nullptr;
   if (root->objectName() == name) return const_cast<QObject*>(root);
-  IndexOnce(root);
+  // A name found before is found at once (the level meters look up many
+  // controls on every reply); the tree is indexed on the first miss.
   QObject* o = Indexed(root, name);
+  if (o) return o;
+  IndexOnce(root);
+  o = Indexed(root, name);
   if (o) return o;
   o = root->findChild<QObject*>(name, Qt::FindChildrenRecursively);
   if (o) {

@@ -61,11 +61,15 @@ void Plot::DrawSum(int channel)
     for (int i = 0; i < kSectionSum; ++i) AccumulateCurve(total, sections_[i]->Response);
     if (phase_)
         for (double& v : total) v = WrapPhase(v);
+    // The section holds the sum as floats, and the control draws what the
+    // section holds.
     PlotSection& sum = *sections_[kSectionSum];
-    std::transform(total.begin(), total.end(), sum.Response.begin(), [](double v) { return static_cast<float>(v); });
+    for (std::size_t i = 0; i < total.size(); ++i) {
+        sum.Response[i] = static_cast<float>(total[i]);
+        total[i] = sum.Response[i];
+    }
     if (!control_) return;
     const auto colour = ChannelColors[static_cast<std::size_t>(std::clamp(channel, 0, kPlotChannels - 1))];
-    Widen(sum, total);   // the control draws what the section holds
     control_->FFTDraw(total.data(), kGridPoints, kSectionSum, colour, kPlotStyleLine);
 }
 

@@ -40,6 +40,15 @@ void ControlEvents::onKeyDown(QObject* control, std::function<void(std::uint16_t
 bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
   // A control being destroyed is no longer its kind: nothing reaches the
   // window then.
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusOut:
+    case QEvent::KeyPress: break;
+    default: return false;  // paints, timers and the rest: no hook
+  }
   const auto it = hooks_.constFind(watched);
   if (it == hooks_.constEnd() || !qobject_cast<QWidget*>(watched)) return false;
   const Hooks h = it.value();  // a handler may change the table

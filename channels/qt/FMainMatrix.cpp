@@ -26,13 +26,6 @@ QChar rowLetter(const QObject* o) { return QChar('A' + (tagOf(o) == 1 ? 1 : 0));
 // The mix gains reach the device at 0 dB and above -60 dB only.
 constexpr int kMixUpperDb = 0;
 
-// The routing lines after a change of routing or mix: drawn, and the paint
-// box repainted.
-void repaintMatrixLines(TfmMain& m) {
-  m.PaintMatrixLines();
-  if (auto* pb = chpages::find<QWidget>(m, "pbMatrix")) pb->update();
-}
-
 void mixEntry(TfmMain& m, int ch, QObject* sender) {
   auto* e = qobject_cast<QLineEdit*>(sender);
   if (!e || ch < 2 || ch > 7) return;
@@ -48,7 +41,7 @@ void TfmMain::rzbAMatrixOutClick(int ch, QObject* sender) {
   auto* b = qobject_cast<BmpButton*>(sender);
   if (!b) return;
   FModel->SetMatrix(ch, tagOf(b), b->isDown());
-  repaintMatrixLines(*this);
+  PaintMatrixLines();
 }
 
 void TfmMain::udMixGainAOutChangingEx(int ch, QObject* sender, bool* /*allowChange*/, int newValue) {
@@ -63,7 +56,7 @@ void TfmMain::udMixGainAOutChangingEx(int ch, QObject* sender, bool* /*allowChan
   edit->setText(mixText(newValue));
   if (FUpdating) return;
   FModel->SetMix(ch, tagOf(route), newValue - ud->minimum());
-  repaintMatrixLines(*this);
+  PaintMatrixLines();
 }
 
 void TfmMain::cvdAMatrixOutKeyDown(int ch, QObject* sender, int key) {

@@ -57,6 +57,18 @@ class PeqEvents : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {  // the events any role handles; the rest pass at once
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+      case QEvent::UngrabMouse:
+      case QEvent::Hide:
+      case QEvent::WindowDeactivate:
+      case QEvent::KeyPress:
+      case QEvent::FocusOut: break;
+      default: return false;
+    }
     if (!*alive_) return false;
     const auto role = static_cast<Role>(o->property("peqRole").toInt());
     bool consumed = false;
