@@ -50,7 +50,7 @@ entry::Result TypedDelay(std::string_view text, int unit, int current) {
   const std::optional<double> shown = entry::LeadingNumber(DelayText(current, unit));
   const auto typed = thousandths(*value);
   if (shown && typed && typed == thousandths(*shown)) return {Outcome::Unchanged, current};
-  const int samples = std::clamp(DelayToSamples(*value, unit), 0, kMaxSamples);
+  const int samples = ClampDelaySamples(DelayToSamples(*value, unit));
   if (samples == current) return {Outcome::Unchanged, current};
   return {Outcome::Changed, samples};
 }

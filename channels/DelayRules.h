@@ -10,7 +10,6 @@
 
 namespace delays {
 
-inline constexpr int kMaxSamples = 32640;
 // The line text is cut from a run of this many dashes.
 inline constexpr int kMaxDashes = 132;
 

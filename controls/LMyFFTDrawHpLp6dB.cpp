@@ -1628,6 +1628,7 @@ void LMyFFTDrawHpLp6dB::Change() {
 
 void LMyFFTDrawHpLp6dB::SetColor(TColor c) {
     FColor = c;
+    FCopyPending = false;  // the next paint composes in the new colour
     update();
 }
 

@@ -3,10 +3,6 @@ class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
-// Gives a window that has no controls of its own yet its name, caption and a
-// Close button.
-void BuildDialogShell(QDialog* dialog, const char* objectName, const char* caption);
-
 // A row of two controls (the second one stretching) above OK and Cancel at
 // the right; the window keeps the size this gives it.
 void LayOutRowAndButtons(QDialog* dialog, QWidget* first, QWidget* second, QPushButton* ok, QPushButton* cancel);

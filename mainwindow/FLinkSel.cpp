@@ -9,6 +9,7 @@
 
 #include "channels/LinkRules.h"
 #include "platform/Controls.h"
+#include "response/FirTaps.h"
 #include "platform/Widgets.h"
 
 namespace {
@@ -59,8 +60,14 @@ TfmLinkSel::TfmLinkSel(QWidget* parent)
         b->setGroupIndex(1);
         b->setGeometry(kindIndex(c) * kCell, 1, kButtonW, kButtonH);
         b->setDown(c == r);
-        if (r != first)
-          connect(b, &QAbstractButton::clicked, this, [this, r, b] { RowClick(r, b); });
+        // Each row but the first of its kind has its own handler.
+        using RowHandler = void (TfmLinkSel::*)(QObject*);
+        static constexpr RowHandler kRowHandlers[8] = {
+            nullptr, &TfmLinkSel::rzbBLinkInAClick, nullptr, &TfmLinkSel::rzb2LinkOut1Click,
+            &TfmLinkSel::rzb3LinkOut1Click, &TfmLinkSel::rzb4LinkOut1Click, &TfmLinkSel::rzb5LinkOut1Click,
+            &TfmLinkSel::rzb6LinkOut1Click};
+        if (const RowHandler h = kRowHandlers[r])
+          connect(b, &QAbstractButton::clicked, this, [this, h, b] { (this->*h)(b); });
       }
     }
     grids->addWidget(grid, 0, Qt::AlignTop);
@@ -198,7 +205,7 @@ void TfmLinkSel::RestoreFromModel() {
 
 void TfmLinkSel::bnSetClick() {
   CountFirTaps();
-  if (FTapTotal > 7168) {
+  if (FTapTotal > firtaps::kBudget) {
     if (host_.showError) host_.showError(Text("SID_INFO_ERROR_FIR_TAPS", "Run Out of FIR Resource!!"));
     RestoreFromModel();
     return;

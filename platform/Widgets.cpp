@@ -166,12 +166,6 @@ const XYPlot::Channel* XYPlot::channel(int ch) const {
   return ch >= 0 && ch < kChannels ? &m_channels[ch] : nullptr;
 }
 
-void XYPlot::setChannelColor(int ch, const QColor& c) {
-  if (ch < 0 || ch >= kChannels) return;
-  m_channels[ch].color = c;
-  update();
-}
-
 QColor XYPlot::channelColor(int ch) const { return channel(ch) ? channel(ch)->color : QColor(); }
 double XYPlot::channelLineWidth(int ch) const { return channel(ch) ? channel(ch)->lineWidth : 0; }
 Qt::PenStyle XYPlot::channelLineStyle(int ch) const {

@@ -115,7 +115,6 @@ class XYPlot : public QWidget {
 
   explicit XYPlot(QWidget* parent = nullptr);
   int channelCount() const { return kChannels; }
-  void setChannelColor(int ch, const QColor& c);
   QColor channelColor(int ch) const;
   // The curve's pen (width and style) and the size of its point symbols
   // (0: none).

@@ -26,11 +26,6 @@ const std::array<std::array<BesselPair, 5>, 8> BesselTable = {{
     {{{0.0f, 0.0f}, {1.1112f, 0.3162f}, {0.9754f, 0.2979f}, {0.7202f, 0.2621f}, {0.3728f, 0.2087f}}},
 }};
 
-void ParkSection(ResponseSection& section)
-{
-    SetCutSection(section, 0.0, 32000.0, 0.05, fkFlat, 0.0f, 0.0f);
-}
-
 void ParkSection(PlotSection& section)
 {
     SetCutSection(section, 0.0, 32000.0, 0.05, fkFlat, 0.0f, 0.0f);

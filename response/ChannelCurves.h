@@ -31,7 +31,6 @@ struct BesselPair {
 extern const std::array<std::array<BesselPair, 5>, 8> BesselTable;
 
 // A flat section whose block lies at 32 kHz, beyond the end of the axis.
-void ParkSection(ResponseSection& section);
 void ParkSection(PlotSection& section);
 
 // Builds the crossover curve of an output: destination base (high-pass) or

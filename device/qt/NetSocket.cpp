@@ -16,15 +16,7 @@ NetSocket::NetSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(
   connect(socket_, &QTcpSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
 }
 
-NetSocket::~NetSocket() {
-  SetSendFd(-1);
-  socket_->abort();
-}
-
-void NetSocket::SetSendFd(int fd) {
-  std::lock_guard g(sendLock_);
-  sendFd_ = fd;
-}
+NetSocket::~NetSocket() { Deactivate(); }
 
 void NetSocket::SetLink(LinkCore* link) {
   link_ = link;

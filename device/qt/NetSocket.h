@@ -60,7 +60,6 @@ class NetSocket : public QObject, public LinkWriter {
   void OnReadyRead();
   void OnStateChanged(int state);
   void SendOnMain(const ByteSeq& frame);
-  void SetSendFd(int fd);
   // sendLock_ held, connected: sends the whole frame, the kernel first; what
   // it cannot take goes to the main thread (or, on it, into Qt's buffer).
   // Keeps the frame as the last one written.

@@ -15,7 +15,6 @@ using namespace overlays;
 
 namespace overlays {
 
-// Name letter of a channel in the overlay buttons: A, B, 1..6.
 // The section of plot `plotChannel` that holds the copy of channel c's curve:
 // 39 + the channel's index within its kind.
 int OverlaySection(int c) { return kSectionOverlay + (c < 2 ? c : c - 2); }

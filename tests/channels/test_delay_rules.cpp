@@ -57,7 +57,7 @@ TEST(DelayRules, TypedDelayTable) {
 TEST(DelayRules, ShownTextReadsBackForEverySampleValue) {
   int drift[3] = {};
   for (int unit = 0; unit < 3; ++unit) {
-    for (int p = 0; p <= delays::kMaxSamples; ++p) {
+    for (int p = 0; p <= kDelayMaxSamples; ++p) {
       const std::string shown = DelayText(p, unit);
       const entry::Result r = delays::TypedDelay(shown, unit, p);
       ASSERT_EQ(r.outcome, Outcome::Unchanged) << shown;
