@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "channels/DynamicsRules.h"
+#include "channels/TransferCurve.h"
+#include "channels/qt/DynamicsControls.h"
 #include "controls/LMyFFTDrawHpLp6dB.h"
 #include "controls/MyPEQType8.h"
 #include "controls/TypedBandValues.h"
@@ -31,8 +34,6 @@ QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 // A frequency read-out of a FreqIndex, from the frequency in single
 // precision.
 QString freqText(int index) { return FreqText(static_cast<float>(IndexToFreq(index))); }
-
-QString fmt(const char* f, double v) { return QString::asprintf(f, v); }
 
 void setText(TfmMain& w, const QString& name, const QString& text) {
   if (auto* o = w.Find<QLabel>(name)) o->setText(text);
@@ -130,20 +131,15 @@ void showInput(TfmMain& w, const LUnitControl& m, int ch) {
   int threshold = 0;
   if (auto* t = w.Find<QSlider>("isGateThreshold" + s)) {
     threshold = t->value();
-    setText(w, "cvdGateThreshold" + s, fmt("%+1.1fdB", threshold * 0.5));
+    setText(w, "cvdGateThreshold" + s, fromStd(dynamics::ThresholdText(threshold)));
   }
   for (const char* k : {"Attack", "Release", "Hold"})
     if (auto* t = w.Find<QSlider>(QStringLiteral("isGate") + k + s))
-      setText(w, QStringLiteral("cvdGate") + k + s, QString::asprintf("%dms", t->value() + 1));
+      setText(w, QStringLiteral("cvdGate") + k + s, fromStd(dynamics::MsText(t->value())));
   if (ch == 0 && !w.FStarting) {
-    const double t = threshold * 0.5;
     if (auto* ip = w.Find<platform::XYPlot>("ipGate")) {
-      ip->deleteFirstPoints(0, 3);
-      ip->addPoint(0, 20, 20);
-      ip->addPoint(0, t, t);
-      ip->addPoint(0, t, -100);
-      ip->deleteFirstPoints(1, 1);
-      ip->addPoint(1, t + 0.2, t - 0.4);
+      const auto c = dynamics::GateCurve(threshold);
+      dynpage::drawCurve(*ip, c.curve, c.mark);
     }
     setText(w, "lbGateName", "In A  " + w.LangText("SID_GATE"));
   }
@@ -168,15 +164,15 @@ void showCut(TfmMain& w, const QString& key, const QString& s, int freq, int slo
 void showDynamics(TfmMain& w, const QString& kind, const QString& s, const DynamicsParams& d) {
   const int threshold = static_cast<int>(d.threshold) - 180;
   setPosition(w, "is" + kind + "Threshold" + s, threshold);
-  setText(w, "cvd" + kind + "Threshold" + s, fmt("%+1.1fdB", threshold * 0.5));
+  setText(w, "cvd" + kind + "Threshold" + s, fromStd(dynamics::ThresholdText(threshold)));
   setUpDown(w, "ud" + kind + "Ratio" + s, d.ratio);
   setText(w, "cvd" + kind + "Ratio" + s, fromStd(RatioText(d.ratio)));
   setPosition(w, "is" + kind + "Attack" + s, d.attack);
-  setText(w, "cvd" + kind + "Attack" + s, fmt("%1.1fms", (d.attack + 1) * 0.1));
+  setText(w, "cvd" + kind + "Attack" + s, fromStd(dynamics::AttackText(d.attack)));
   setPosition(w, "is" + kind + "Release" + s, d.release);
-  setText(w, "cvd" + kind + "Release" + s, QString::asprintf("%3dms", d.release + 1));
+  setText(w, "cvd" + kind + "Release" + s, fromStd(dynamics::ReleaseText(d.release)));
   setUpDown(w, "ud" + kind + "Knee" + s, d.knee);
-  setText(w, "cvd" + kind + "Knee" + s, QString::asprintf("%ddB", d.knee));
+  setText(w, "cvd" + kind + "Knee" + s, fromStd(dynamics::KneeText(d.knee)));
 }
 
 void showOutput(TfmMain& w, const LUnitControl& m, int ch) {

@@ -2,12 +2,11 @@
 // edit becomes the position of its slider or up-down, whose own handler
 // stores, sends and redraws. An invalid text, or one that gives the value
 // already held, shows the held value again with the caret at its end.
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSlider>
 
 #include "channels/DynamicsRules.h"
+#include "channels/qt/ChannelPages.h"
 #include "mainwindow/FMain.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Controls.h"
@@ -67,10 +66,7 @@ void typedEntry(TfmMain& w, QObject* sender, const QString& base, Rule rule) {
     return;
   }
   edit->setText(QString::fromStdString(formatted(rule, t)));
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier);
-  QApplication::sendEvent(edit, &press);
-  QApplication::sendEvent(edit, &release);
+  chpages::sendEndKey(edit);
 }
 
 void typedKey(TfmMain& w, QObject* sender, std::uint16_t key, const QString& base, Rule rule) {
