@@ -14,6 +14,14 @@
 #include "response/qt/PeqControls.h"
 
 using namespace pequi;
+
+void pequi::SetBandSection(Plot& plot, int band, double freqHz, double gainDb, double q, int type, bool bypass) {
+  if (bypass)
+    SetBiquadSection(plot.Section(band), 0.0, freqHz, q, fkFlat);
+  else
+    SetBiquadSection(plot.Section(band), gainDb, freqHz, q, PeqKindOf(type));
+}
+
 namespace peqbands {}
 using namespace peqbands;
 
@@ -30,15 +38,6 @@ PeqBand Encode(double freqHz, double gainDb, double q, int type) {
   b.q = static_cast<std::uint8_t>(ClampQIndex(QToIndex(q)));
   b.type = static_cast<std::uint8_t>(ClampPeqType(type));
   return b;
-}
-
-// Section `band` of a plot from a band's values: a bypassed band is flat at
-// its frequency.
-void SetBandSection(Plot& plot, int band, double freqHz, double gainDb, double q, int type, bool bypass) {
-  if (bypass)
-    SetBiquadSection(plot.Section(band), 0.0, freqHz, q, fkFlat);
-  else
-    SetBiquadSection(plot.Section(band), gainDb, freqHz, q, PeqKindOf(type));
 }
 
 // The common steps that show band b of channel c: current row, sliders,

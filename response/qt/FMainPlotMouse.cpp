@@ -224,10 +224,7 @@ void TfmMain::tmMouseEqCurveTimer() {
   Plot& plot = *FPlots[c];
   ShowEqParams(c, true, d.FreqHz, d.GainDb, d.Q);
   FocusEqParamEdit(c);
-  if (d.Bypass)
-    SetBiquadSection(plot.Section(b), 0.0, d.FreqHz, d.Q, fkFlat);
-  else
-    SetBiquadSection(plot.Section(b), d.GainDb, d.FreqHz, d.Q, PeqKindOf(d.BandType));
+  SetBandSection(plot, b, d.FreqHz, d.GainDb, d.Q, d.BandType, d.Bypass != 0);
   plot.PlaceBlock(b, static_cast<float>(d.GainDb), 1);
   QLabel* legend = KeyLegend(this, c);
   LMyFFTDrawHpLp6dB* control = legend ? PlotControl(this, c) : nullptr;

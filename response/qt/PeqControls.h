@@ -97,6 +97,10 @@ inline QTimer* MouseEqCurveTimer(const TfmMain* m) {
   return m->Find<QTimer>("tmMouseEqCurve");
 }
 
+// Section `band` of a plot from a band's values: a bypassed band is flat at
+// its frequency.
+void SetBandSection(Plot& plot, int band, double freqHz, double gainDb, double q, int type, bool bypass);
+
 }  // namespace pequi
 
 inline PeqControlTable::PeqControlTable(TfmMain* m) : QObject(m) {
