@@ -9,14 +9,7 @@
 
 DSP_FUZZ_TARGET(hex_reader) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t nl = text.find('\n', at);
-    lines.push_back(text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at));
-    if (nl == std::string_view::npos) break;
-    at = nl + 1;
-  }
+  const std::vector<std::string_view> lines = upd::SplitLines(text);
   constexpr std::uint32_t kLimit = 0x11000;
   std::vector<std::uint8_t> image(kLimit);
   const upd::HexLoad r = upd::LoadMcuHex(lines, kLimit, image);

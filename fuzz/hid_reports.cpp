@@ -25,6 +25,7 @@
 #include "device/LinkDispatcher.h"
 #include "device/UsbHost.h"
 #include "fuzz/FuzzTarget.h"
+#include "tests/device/link_frames.h"
 
 namespace {
 
@@ -75,12 +76,7 @@ class Dispatcher : public LinkDispatcherBase {
 };
 
 ByteSeq replyFrame(std::uint8_t code, std::span<const std::uint8_t> payload) {
-  ByteSeq f{frame::kDle, frame::kStx, 1, frame::kPcAddress, static_cast<std::uint8_t>(payload.size() + 1), code};
-  f.insert(f.end(), payload.begin(), payload.end());
-  f.push_back(frame::kDle);
-  f.push_back(frame::kEtx);
-  f.push_back(frame::checkByte(f));
-  return f;
+  return linktest::reply(code, ByteSeq(payload.begin(), payload.end()));
 }
 
 }  // namespace

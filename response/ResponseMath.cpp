@@ -526,7 +526,7 @@ __attribute__((target("avx2,fma"), optimize("fp-contract=off"))) bool BiquadPhas
 bool gBaselineKernels = false;
 
 // True when the four-wide loops may run.
-bool UseWideKernels()
+[[maybe_unused]] bool UseWideKernels()
 {
 #ifdef DSP_RESPONSE_AVX2
     static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");

@@ -30,26 +30,6 @@ bool readFile(const std::string& path, std::string& out) {
   return true;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t nl = text.find('\n', at);
-    if (nl == std::string_view::npos) {
-      lines.push_back(text.substr(at));
-      break;
-    }
-    lines.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  return lines;
-}
-
-std::string_view trimEnd(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 int usage() {
   std::fprintf(stderr, "usage: dsp-update-embed --mcu-hex FILE --dsp-table FILE [--out FILE]\n");
   return 2;
@@ -79,7 +59,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::vector<std::string_view> lines = splitLines(hexText);
+  const std::vector<std::string_view> lines = upd::SplitLines(hexText);
   std::vector<std::uint8_t> image(upd::kImageBufferBytes);
   const upd::HexLoad hex = upd::LoadMcuHex(lines, upd::kMcuImageLimit, image);
   if (!hex.ok()) {
@@ -103,7 +83,7 @@ int main(int argc, char** argv) {
       << "// Microcontroller image: " << hex.imageLength << " bytes in " << hex.endLine << " lines.\n"
       << "#include <iterator>\n\n#include \"updater/Images.h\"\n\nnamespace upd {\n\nnamespace {\n\n"
       << "const char* const McuHexImage[] = {\n";
-  for (int i = 0; i < hex.endLine; ++i) src << "    \"" << trimEnd(lines[static_cast<std::size_t>(i)]) << "\",\n";
+  for (int i = 0; i < hex.endLine; ++i) src << "    \"" << upd::TrimLineEnd(lines[static_cast<std::size_t>(i)]) << "\",\n";
   src << "    nullptr};\n\nconst std::uint32_t DspProgramTable[" << upd::kDspWords << "] = {\n";
   char buf[16];
   for (std::size_t i = 0; i < dsp.words.size(); ++i) {

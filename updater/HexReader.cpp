@@ -14,11 +14,6 @@ int hexDigit(char c) {
   return -1;
 }
 
-std::string_view trimEnd(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 HexLoad fail(HexLoad r, HexError e, int line, std::string reason) {
   r.error = e;
   r.line = line;
@@ -38,6 +33,26 @@ std::uint32_t HexToInt(std::string_view s, int n) {
   return v;
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t nl = text.find('\n', at);
+    if (nl == std::string_view::npos) {
+      lines.push_back(text.substr(at));
+      break;
+    }
+    lines.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return lines;
+}
+
+std::string_view TrimLineEnd(std::string_view s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
 HexLoad LoadMcuHex(std::span<const std::string_view> lines, std::uint32_t limit,
                    std::span<std::uint8_t> image) {
   HexLoad r;
@@ -49,7 +64,7 @@ HexLoad LoadMcuHex(std::span<const std::string_view> lines, std::uint32_t limit,
 
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int ln = static_cast<int>(i) + 1;
-    const std::string_view s = trimEnd(lines[i]);
+    const std::string_view s = TrimLineEnd(lines[i]);
     if (s.empty() || s[0] != ':') return fail(r, HexError::NotARecord, ln, "line is not a record (no ':' at its start)");
     // ':' count(2) address(4) type(2) data(2 x count) checksum(2)
     if (s.size() < 11) return fail(r, HexError::Malformed, ln, "record too short");

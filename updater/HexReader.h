@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace upd {
 
@@ -44,6 +45,12 @@ struct HexLoad {
   int endLine = 0;      // 1-based line of the end-of-file record
   bool ok() const { return error == HexError::None; }
 };
+
+// A text's lines, split at '\n' (a last line without one included; a CR
+// before it stays on the line).
+std::vector<std::string_view> SplitLines(std::string_view text);
+// The line without the trailing CR, blanks and tabs the reader ignores.
+std::string_view TrimLineEnd(std::string_view line);
 
 // Reads the lines (without line ends; a trailing CR or blanks are ignored)
 // into image[0, limit), which is cleared first. `image` must hold `limit`
