@@ -14,9 +14,6 @@
 
 namespace {
 
-// The letter or digit of a channel in grid names: A, B for the inputs, 1..6
-// for the outputs.
-QString mark(int ch) { return ch < 2 ? QString(QChar('A' + ch)) : QString::number(ch - 1); }
 
 // Index of a channel within its kind (the Tag of its column's buttons).
 int kindIndex(int ch) { return ch < 2 ? ch : ch - 2; }
@@ -54,7 +51,7 @@ TfmLinkSel::TfmLinkSel(QWidget* parent)
       row->setGeometry(8, 38 + kindIndex(r) * kRowH, count * kCell, kButtonH + 2);
       for (int c = first; c <= r; ++c) {
         auto* b = new platform::BmpButton(row);
-        b->setObjectName("rzb" + mark(r) + (input ? "LinkIn" : "LinkOut") + mark(c));
+        b->setObjectName("rzb" + platform::channelMark(r) + (input ? "LinkIn" : "LinkOut") + platform::channelMark(c));
         platform::setTag(b, kindIndex(c));
         b->setText(platform::channelSuffix(r));
         b->setGroupIndex(1);
@@ -103,7 +100,7 @@ void TfmLinkSel::FormShow() {
 
 platform::BmpButton* TfmLinkSel::LinkButton(int row, int column) const {
   if (!links::SameKind(row, column) || column > row) return nullptr;
-  const QString name = "rzb" + mark(row) + (row < 2 ? "LinkIn" : "LinkOut") + mark(column);
+  const QString name = "rzb" + platform::channelMark(row) + (row < 2 ? "LinkIn" : "LinkOut") + platform::channelMark(column);
   return platform::FindControl<platform::BmpButton>(this, name);
 }
 

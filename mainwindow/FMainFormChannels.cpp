@@ -8,7 +8,6 @@ using namespace mainform;
 
 namespace {
 
-QString letter(int ch) { return ch < 2 ? QString(QChar('A' + ch)) : QString::number(ch - 1); }
 
 const QStringList kSlopes = {"BW -6",  "BL -6",  "BW -12", "BL -12", "LR -12",
                              "BW -18", "BL -18", "BW -24", "BL -24", "LR -24",
@@ -55,12 +54,12 @@ void TfmMain::BuildGainPage(QWidget* upper, QWidget* lower) {
   QGroupBox* showIn = group(upper, "rzgFftShowChIn", 0, QRect(260, 0, 150, 21));
   showIn->setProperty("role", "flat");
   for (int ch = 0; ch < 2; ++ch)
-    ledToggle(showIn, "vrbShow" + letter(ch) + "Gain", ch, sfx(ch), QRect(4 + ch * 72, 1, 68, 19))
+    ledToggle(showIn, "vrbShow" + platform::channelMark(ch) + "Gain", ch, sfx(ch), QRect(4 + ch * 72, 1, 68, 19))
         ->setChecked(ch == 0);
   QGroupBox* showOut = group(upper, "rzgFftShowChOut", 0, QRect(720, 0, 380, 21));
   showOut->setProperty("role", "flat");
   for (int ch = 2; ch < 8; ++ch)
-    ledToggle(showOut, "vrbShow" + letter(ch) + "Gain", ch, sfx(ch),
+    ledToggle(showOut, "vrbShow" + platform::channelMark(ch) + "Gain", ch, sfx(ch),
               QRect(4 + (ch - 2) * 62, 1, 58, 19))
         ->setChecked(ch == 2);
 
@@ -93,7 +92,7 @@ void TfmMain::BuildChannelUpper(int ch, QWidget* upper) {
   int slot = 0;
   for (int other = out ? 2 : 0; other < (out ? 8 : 2); ++other) {
     if (other == ch) continue;
-    ledToggle(showCh, "vrbShow" + letter(other) + s, other, sfx(other),
+    ledToggle(showCh, "vrbShow" + platform::channelMark(other) + s, other, sfx(other),
               QRect(2 + slot * 58, 1, 55, 19));
     ++slot;
   }

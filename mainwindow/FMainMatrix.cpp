@@ -23,8 +23,6 @@
 
 namespace matrixview {
 
-// A channel's letter or digit: "A", "B", "1".."6".
-QString mark(int ch) { return ch < 2 ? QString(QChar('A' + ch)) : QString::number(ch - 1); }
 
 QColor lineColour(int input) {
   return ToQColor(input == 0 ? colors::Purple : colors::Olive);
@@ -115,14 +113,14 @@ void TfmMain::SetMenuCaption(int master, int member) {
   if (inputs != (member < 2)) return;
   auto* b = Find<platform::BmpButton>("rzbMenu" + platform::channelSuffix(member));
   if (!b) return;
-  b->setText(master == member ? platform::channelSuffix(member) : matrixview::mark(member) + "=" + matrixview::mark(master));
+  b->setText(master == member ? platform::channelSuffix(member) : platform::channelMark(member) + "=" + platform::channelMark(master));
 }
 
 void TfmMain::RefreshLinkedOverlays(int c, bool shown) {
   if (!block::isChannel(c)) return;
   const bool input = c < 2;
   auto* page = Find<QWidget>("rzbMenu" + platform::channelSuffix(c));
-  auto* gain = Find<platform::LedButton>("vrbShow" + matrixview::mark(c) + "Gain");
+  auto* gain = Find<platform::LedButton>("vrbShow" + platform::channelMark(c) + "Gain");
   if (!page || !gain) return;
   const std::uint32_t bit = 1u << c;
   gain->setVisible(shown);
@@ -135,7 +133,7 @@ void TfmMain::RefreshLinkedOverlays(int c, bool shown) {
   const int end = input ? 2 : 8;
   for (int p = first; p < end; ++p) {
     if (p == c) continue;
-    auto* toggle = Find<platform::LedButton>("vrbShow" + matrixview::mark(c) + platform::channelSuffix(p));
+    auto* toggle = Find<platform::LedButton>("vrbShow" + platform::channelMark(c) + platform::channelSuffix(p));
     if (!toggle) return;
     toggle->setVisible(shown);
     if (!shown) {

@@ -116,6 +116,10 @@ QObject* findControlObject(const QObject* root, const QString& name) {
   return o;
 }
 
+QString channelMark(int channel) {
+  return channel < 2 ? QString(QChar('A' + channel)) : QString::number(channel - 1);
+}
+
 QString channelSuffix(int channel) {
   if (channel == 0 || channel == 1) return QStringLiteral("In") + QChar('A' + channel);
   if (channel >= 2 && channel <= 7) return QStringLiteral("Out") + QChar('1' + channel - 2);

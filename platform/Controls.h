@@ -30,5 +30,8 @@ inline int tagOf(const QObject* o) {
 
 // Channel suffix of a ChannelIndex: 0, 1 -> "InA", "InB"; 2..7 -> "Out1".."Out6".
 QString channelSuffix(int channel);
+// A channel's letter or digit in the names of grids and buttons: "A", "B"
+// for the inputs, "1".."6" for the outputs.
+QString channelMark(int channel);
 
 }  // namespace platform

@@ -17,9 +17,6 @@ namespace {
 
 QString mixText(int position) { return QString::fromStdString(MixGainText(position)); }
 
-// "Out1".."Out6" of output channel 2..7.
-QString outputLiteral(int ch) { return QStringLiteral("Out") + QChar('1' + ch - 2); }
-
 // The letter of a row's controls: A for InA's row (Tag 0), B for InB's.
 QChar rowLetter(const QObject* o) { return QChar('A' + (tagOf(o) == 1 ? 1 : 0)); }
 
@@ -29,7 +26,7 @@ constexpr int kMixUpperDb = 0;
 void mixEntry(TfmMain& m, int ch, QObject* sender) {
   auto* e = qobject_cast<QLineEdit*>(sender);
   if (!e || ch < 2 || ch > 7) return;
-  auto* target = chpages::find<UpDown>(m, QStringLiteral("udMixGain") + rowLetter(e) + outputLiteral(ch));
+  auto* target = chpages::find<UpDown>(m, QStringLiteral("udMixGain") + rowLetter(e) + platform::channelSuffix(ch));
   if (!target) return;
   chpages::typedGain(
       e, kMixUpperDb, [target] { return target->position(); }, [target](int p) { target->setPosition(p); });
@@ -50,8 +47,8 @@ void TfmMain::udMixGainAOutChangingEx(int ch, QObject* sender, bool* /*allowChan
   // An arrow pressed at either end.
   if (newValue < ud->minimum() || newValue > ud->maximum()) return;
   const QChar letter = rowLetter(ud);
-  auto* route = chpages::find<BmpButton>(*this, QStringLiteral("rzb") + letter + "Matrix" + outputLiteral(ch));
-  auto* edit = chpages::find<QLineEdit>(*this, QStringLiteral("cvd") + letter + "Matrix" + outputLiteral(ch));
+  auto* route = chpages::find<BmpButton>(*this, QStringLiteral("rzb") + letter + "Matrix" + platform::channelSuffix(ch));
+  auto* edit = chpages::find<QLineEdit>(*this, QStringLiteral("cvd") + letter + "Matrix" + platform::channelSuffix(ch));
   if (!route || !edit) return;
   edit->setText(mixText(newValue));
   if (FUpdating) return;
@@ -67,7 +64,7 @@ void TfmMain::cvdAMatrixOutExit(int ch, QObject* sender) { mixEntry(*this, ch, s
 
 void chpages::WireMatrix(TfmMain& m) {
   for (int ch = 2; ch < 8; ++ch) {
-    const QString out = outputLiteral(ch);
+    const QString out = platform::channelSuffix(ch);
     for (const QChar letter : {QChar('A'), QChar('B')}) {
       if (auto* b = find<BmpButton>(m, QStringLiteral("rzb") + letter + "Matrix" + out))
         QObject::connect(b, &QAbstractButton::clicked, &m, [&m, ch, b] { m.rzbAMatrixOutClick(ch, b); });

@@ -103,7 +103,7 @@ void TfmMain::RefreshChannelOverlays(int channel) {
   const int first = channel < 2 ? 0 : 2, last = channel < 2 ? 1 : 7;
   for (int c = first; c <= last; ++c) {
     if (c == channel) continue;
-    auto* button = Find<platform::LedButton>("vrbShow" + ChannelLetter(c) + Sfx(channel));
+    auto* button = Find<platform::LedButton>("vrbShow" + platform::channelMark(c) + Sfx(channel));
     if (!button) return;
     const std::uint32_t bit = 1u << c;
     if (!(FOverlayDirty[channel] & bit) || !FPlots[c]) continue;
@@ -121,7 +121,7 @@ void TfmMain::RefreshGainOverlays() {
   for (int c = 0; c < 8; ++c)
     if (FPlots[c]) CopyCurve(c < 2 ? *in : *out, c, *FPlots[c]);
   for (int c = 0; c < 8; ++c) {
-    auto* button = Find<platform::LedButton>("vrbShow" + ChannelLetter(c) + "Gain");
+    auto* button = Find<platform::LedButton>("vrbShow" + platform::channelMark(c) + "Gain");
     if (!button) return;
     std::uint32_t& mask = FOverlayDirty[c < 2 ? 8 : 9];
     const std::uint32_t bit = 1u << c;

@@ -217,13 +217,13 @@ void TfmMain::WireResponseEditing() {
                 platform::guard([this, button, h = bt.handler] { (this->*h)(button); }));
     for (int other = c < 2 ? 0 : 2; other < (c < 2 ? 2 : 8); ++other) {
       if (other == c) continue;
-      if (auto* button = Find<QAbstractButton>("vrbShow" + ChannelLetter(other) + s))
+      if (auto* button = Find<QAbstractButton>("vrbShow" + platform::channelMark(other) + s))
         connect(button, &QAbstractButton::clicked, this,
                 platform::guard([this, button] { vrbShowBInAClick(button); }));
     }
   }
   for (int c = 0; c < 8; ++c)
-    if (auto* button = Find<QAbstractButton>("vrbShow" + ChannelLetter(c) + "Gain"))
+    if (auto* button = Find<QAbstractButton>("vrbShow" + platform::channelMark(c) + "Gain"))
       connect(button, &QAbstractButton::clicked, this,
               platform::guard([this, button] { vrbShowAGainClick(button); }));
 

@@ -25,8 +25,6 @@
 namespace pequi {
 
 inline QString Sfx(int ch) { return platform::channelSuffix(ch); }
-// The channel's letter or digit in the overlay buttons' names: A, B, 1..6.
-inline QString ChannelLetter(int ch) { return ch < 2 ? QString(QChar('A' + ch)) : QString::number(ch - 1); }
 // Number of bands of a channel.
 inline int BandCount(int ch) { return ch < 2 ? 14 : 6; }
 
