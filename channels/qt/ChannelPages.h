@@ -1,11 +1,8 @@
 #pragma once
-// What the channel pages' handlers share: their controls found by name (each
-// name is looked up below the window once and kept; a control that is gone
-// reads as missing), the events of edits and delay lines that Qt gives as
+// What the channel pages' handlers share: their controls found by name (by
+// the window's own lookup, which keeps what it found), the events of edits and delay lines that Qt gives as
 // events rather than signals, and the wiring of each page.
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -16,15 +13,13 @@ class QEvent;
 class ControlEvents;
 
 struct ChannelPages {
-  QHash<QString, QPointer<QObject>> controls;
   // The edits' leaving and keys, the delay lines' mouse (owned by the window).
   ControlEvents* events = nullptr;
 };
 
 namespace chpages {
 
-// The control named `name` below the main window, or null (a miss is looked
-// up again next time).
+// The control named `name` below the main window, or null.
 QObject* findObject(TfmMain& m, const QString& name);
 template <class T>
 T* find(TfmMain& m, const QString& name) {

@@ -8,15 +8,7 @@
 
 namespace chpages {
 
-QObject* findObject(TfmMain& m, const QString& name) {
-  if (!m.FChannelPages) m.FChannelPages = std::make_shared<ChannelPages>();
-  auto& cache = m.FChannelPages->controls;
-  const auto it = cache.constFind(name);
-  if (it != cache.constEnd() && *it) return *it;
-  QObject* o = m.Find<QObject>(name);
-  if (o) cache.insert(name, o);
-  return o;
-}
+QObject* findObject(TfmMain& m, const QString& name) { return m.Find<QObject>(name); }
 
 void onEditEvents(TfmMain& m, QObject* edit, std::function<void(QObject*)> exit,
                   std::function<void(QObject*, int)> keyDown) {
