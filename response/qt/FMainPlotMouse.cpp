@@ -189,8 +189,11 @@ void TfmMain::fftDrawInAMouseMove(QObject* sender, Qt::MouseButtons buttons, int
     table->SetNowIndex(-1);
     band->setDown(false);
   }
-  edit->setProperty("dragging", true);
-  edit->setStyleSheet(QStringLiteral("QLineEdit { color: #008000; }"));
+  // Green until the release; set once, not on every move.
+  if (!edit->property("dragging").toBool()) {
+    edit->setProperty("dragging", true);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { color: #008000; }"));
+  }
 }
 
 void TfmMain::fftDrawInAMouseUp(QObject* sender, Qt::MouseButton /*button*/, int /*x*/, int /*y*/) {
