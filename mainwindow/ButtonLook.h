@@ -2,8 +2,8 @@
 // The look of the main window's bitmap buttons: a button takes the look of
 // a model button (the role that styles it; for the channel, mute and
 // polarity buttons also a disabled look equal to the model's stay-down
-// look), and the page buttons' caption colour. Both end in the button's own
-// style sheet.
+// look), and the page buttons' caption colour. Both are properties of the
+// button that the window's style draws.
 #include <cstdint>
 
 class QAbstractButton;

@@ -6,7 +6,6 @@
 #include "device/LUnitControl.h"
 #include "device/LUsb.h"
 #include "mainwindow/FMain.h"
-#include "mainwindow/FMainStyle.h"
 
 void TfmMain::CreateModel() {
   FModel = new LUnitControl(this);

@@ -25,7 +25,6 @@
 #include "mainwindow/FLockPassWord.h"
 #include "mainwindow/FLockSetup.h"
 #include "mainwindow/FMain.h"
-#include "mainwindow/FMainStyle.h"
 #include "mainwindow/FNetWorkScan.h"
 #include "mainwindow/FormShow.h"
 #include "mainwindow/Forms.h"

@@ -9,7 +9,6 @@
 #include "device/Commands.h"
 #include "device/LUnitControl.h"
 #include "mainwindow/FMain.h"
-#include "mainwindow/FMainStyle.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/FRecallPreset.h"
 #include "mainwindow/FStoreName.h"
