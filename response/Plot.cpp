@@ -94,24 +94,29 @@ void Plot::ShowSelected(int peqType, int index, float gainDb, float q, bool show
         control_->SetCurveDisplay(false);
         return;
     }
-    const PlotSection& s = *sections_[ClampSection(index)];
-    control_->DrawParam(peqType, gainDb, LogFreqGrid::XOf(s.FreqHz), static_cast<float>(s.FreqHz), q,
-                        kSelectedReadoutColour);
-    static thread_local DrawnCurve curve;
-    Widen(s, curve);
-    control_->DrawCurveFill(peqType, curve.data(), kGridPoints);
-    control_->SetCurveDisplay(true);
+    PassSelected(peqType, index, gainDb, q, true);
 }
 
 void Plot::KeepSelected(int peqType, int index, float gainDb, float q)
 {
     if (!control_) return;
+    PassSelected(peqType, index, gainDb, q, false);
+}
+
+void Plot::PassSelected(int peqType, int index, float gainDb, float q, bool draw)
+{
     const PlotSection& s = *sections_[ClampSection(index)];
-    control_->KeepParam(peqType, gainDb, LogFreqGrid::XOf(s.FreqHz), static_cast<float>(s.FreqHz), q,
-                        kSelectedReadoutColour);
+    const double x = LogFreqGrid::XOf(s.FreqHz);
+    if (draw)
+        control_->DrawParam(peqType, gainDb, x, static_cast<float>(s.FreqHz), q, kSelectedReadoutColour);
+    else
+        control_->KeepParam(peqType, gainDb, x, static_cast<float>(s.FreqHz), q, kSelectedReadoutColour);
     static thread_local DrawnCurve curve;
     Widen(s, curve);
-    control_->KeepCurveFill(peqType, curve.data(), kGridPoints);
+    if (draw)
+        control_->DrawCurveFill(peqType, curve.data(), kGridPoints);
+    else
+        control_->KeepCurveFill(peqType, curve.data(), kGridPoints);
     control_->SetCurveDisplay(true);
 }
 

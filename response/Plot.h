@@ -65,6 +65,10 @@ public:
     void SetPhaseMode(bool phase);
 
 private:
+    // The selected band's read-out and fill handed to the control: drawn, or
+    // only kept for the page's next drawing.
+    void PassSelected(int peqType, int index, float gainDb, float q, bool draw);
+
     int sectionCount_ = kPlotSections;
     std::uint8_t phase_ = 0;
     PlotTarget* control_;
