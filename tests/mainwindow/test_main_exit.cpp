@@ -3,6 +3,7 @@
 // not), then the window closes; offline nothing is sent.
 #include <QAction>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "mainwindow/FExit.h"
 #include "tests/mainwindow/main_fixture.h"
@@ -23,16 +24,27 @@ class Exit : public MainWindowTest {
 };
 
 TEST_F(Exit, WhileConnectedTheDisconnectIsAnsweredBeforeTheLinkCloses) {
+  // The disconnect delay far beyond the test, so only the answer can close
+  // the link; the answer is held until the test lets it go.
+  platform::timings().disconnectCloseMs = 600000;
+  platform::timings().keepAliveIdleMs = 600000;
   ASSERT_TRUE(startUploaded());
-  em.device().setDelay(100ms);  // every reply takes 100 ms
-  QElapsedTimer clock;
-  clock.start();
+  // No level poll in flight: the disconnect is the next frame, and its
+  // answer the one held.
+  main->Find<QTimer>("tmInLevelDet")->stop();
+  ASSERT_TRUE(settle());
+  em.device().setHold(true);
   confirm();
   EXPECT_FALSE(forms->fmExit->isVisible());
   EXPECT_EQ(main->FExitConfirmed, 1);
+  ASSERT_TRUE(pumpUntil([&] { return em.device().heldCount() > 0; }, 5000));
+  EXPECT_EQ(count(MCS_DISCONNECT), 1);
   // The window and the link wait for the answer.
+  pumpFor(20);
   EXPECT_TRUE(main->isVisible());
   EXPECT_NE(main->OpenLink(), nullptr);
+  em.device().setHold(false);
+  em.device().releaseHeld();
   ASSERT_TRUE(pumpUntil([&] { return !main->isVisible(); }, 5000));
   EXPECT_EQ(main->OpenLink(), nullptr);
   const auto disconnects = received(MCS_DISCONNECT);
@@ -41,11 +53,14 @@ TEST_F(Exit, WhileConnectedTheDisconnectIsAnsweredBeforeTheLinkCloses) {
   bool answered = false;
   for (const auto& f : em.device().sent()) answered = answered || f.time > disconnects[0].time;
   EXPECT_TRUE(answered);
-  EXPECT_GE(clock.elapsed(), 100);
 }
 
 TEST_F(Exit, AnUnansweredDisconnectClosesAfterTheDelay) {
   ASSERT_TRUE(startUploaded());
+  // No level poll in flight that the mute device would leave unanswered
+  // ahead of the disconnect.
+  main->Find<QTimer>("tmInLevelDet")->stop();
+  ASSERT_TRUE(settle());
   em.device().setDropAll(true);
   QElapsedTimer clock;
   clock.start();
