@@ -394,6 +394,8 @@ void LinkCore::OnTimeout() {
     // Only a frame whose reply is awaited is resent or counted.
     if (!busy_) return;
     if (txBuffer_.size() > 3) dst = txBuffer_[3];
+    // Counted until the frame is given up.
+    if (!txBuffer_.empty() && txBuffer_[0] != 0) awaitedTimeouts_.fetch_add(1);
   }
   if (pendingResends_.load() > 0) {
     pendingResends_.fetch_sub(1);

@@ -148,6 +148,9 @@ class LinkCore {
   int GetReplyTimeout() const { return replyTimeoutMs_.load(); }
   void SetRetryLimit(int n) { retryLimit_.store(n < 0 ? 0 : (n > 255 ? 255 : n)); }
   int RetryLimit() const { return retryLimit_.load(); }
+  // Reply time-outs while a frame awaited its reply, until it was given up
+  // (resends and silent waits alike); for diagnostics and tests.
+  int AwaitedTimeouts() const { return awaitedTimeouts_.load(); }
   void SetKeepAlivePaused(bool paused) { keepAlivePaused_.store(paused); }
   void SetDeviceId(int id) { deviceId_.store(static_cast<std::uint8_t>(id)); }
   int DeviceId() const { return deviceId_.load(); }
@@ -262,6 +265,7 @@ class LinkCore {
   // Worker only.
   int resendCount_ = 0;
   int extraWaits_ = 0;
+  std::atomic<int> awaitedTimeouts_{0};
   ByteSeq rxFrame_;
   // Built once: the assembler's sink, called for every received byte.
   const links::FrameSink frameSink_ = [this](const ByteSeq&) { return OnFrame(); };

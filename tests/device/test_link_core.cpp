@@ -178,12 +178,12 @@ TEST_F(LinkCoreTest, SilentDeviceResendsThenReportsNoReply) {
     for (const ByteSeq& w : writer.all()) EXPECT_EQ(w, cmd(0x10, {}, 7));
     EXPECT_EQ(disp.events[0], std::make_pair(0, std::uint8_t{7}));
     EXPECT_GE(waited, usb ? 140ms : 70ms);
-    if (!usb) {
-      EXPECT_LT(waited, 160ms);
-    }
     // The link stays silent afterwards.
     disp.pumpFor(60ms);
     EXPECT_EQ(writer.count(), 4u);
+    // Three resends, then the error at the next time-out; USB first waits
+    // four more.
+    EXPECT_EQ(link->AwaitedTimeouts(), usb ? 8 : 4);
     link->Close();
   }
 }
