@@ -68,9 +68,13 @@ class Connect : public ::testing::Test {
     t.lockPromptMs = 50;
     t.unlockCheckMs = 10;
     t.unlockCmdMs = 10;
-    t.handshakeReplyMs = 300;
-    t.identifiedReplyMs = 300;
-    t.identifiedReplyUsbMs = 300;
+    // Reply time-outs well beyond what a loaded machine takes to answer: a
+    // resend or a failed connect here would be the machine's speed, not the
+    // editor's behaviour.
+    t.connectReplyMs = 2000;
+    t.handshakeReplyMs = 2000;
+    t.identifiedReplyMs = 2000;
+    t.identifiedReplyUsbMs = 2000;
     auto& e = platform::endpoints();
     e.deviceAddress = "0.0.0.0";
     e.serialPorts = [] { return std::vector<std::string>{}; };
@@ -127,6 +131,16 @@ class Connect : public ::testing::Test {
     for (int c : Codes())
       if (c == code) return true;
     return false;
+  }
+  // The disconnect delay waits for the test: a frame written before the link
+  // closes is then not a race against the machine's speed.
+  void HoldDisconnectDelay() { platform::timings().disconnectCloseMs = 600000; }
+  // Ends the held delay now (as if it had passed); false when it is not running.
+  bool EndDisconnectDelay() {
+    auto* t = main->Find<QTimer>("tmDisconnect");
+    if (!t || !t->isActive()) return false;
+    t->start(0);
+    return true;
   }
   QString ButtonText() const { return main->Find<QAbstractButton>("rzbMenuLink")->text(); }
   QString ShowIp() const { return main->Find<QLabel>("lbShowIp")->text(); }
@@ -302,9 +316,13 @@ TEST_F(Connect, IdentificationFailuresShowTheMessageDisconnectAndGoOffline) {
     EXPECT_EQ(main->FConnected, 0);
     DSP_WAIT_FOR(Received(MCS_DISCONNECT), 5000);
     EXPECT_FALSE(Received(MCS_LOCK_STATUS));
-    // The link stays until the message is closed, then goes 300 ms later.
+    // The link stays until the message is closed, then goes after the
+    // disconnect delay.
     EXPECT_NE(main->OpenLink(), nullptr);
+    EXPECT_FALSE(main->Find<QTimer>("tmDisconnect")->isActive());
     info->btnOK->click();
+    EXPECT_TRUE(main->Find<QTimer>("tmDisconnect")->isActive());
+    EXPECT_EQ(main->Find<QTimer>("tmDisconnect")->interval(), platform::timings().disconnectCloseMs);
     DSP_WAIT_FOR(main->OpenLink() == nullptr, 5000);
     EXPECT_EQ(ShowIp(), "Disconnected");
     EXPECT_EQ(ButtonText(), "OffLine");
@@ -353,6 +371,8 @@ TEST_F(Connect, LockedDeviceThatGivesNoVerdictTimesOutAndDisconnects) {
   // stays mute (its link then gives up as well).
   for (bool mute : {false, true}) {
     SCOPED_TRACE(mute ? "mute" : "no verdict");
+    if (!mute) HoldDisconnectDelay();
+    else platform::timings().disconnectCloseMs = 30;
     em.device().clearLog();
     em.device().setLocked(true);
     em.device().setHandler(MCS_PASS_SUBMIT, [mute](emu::DeviceState&, const LCmd&, std::uint32_t*) {
@@ -368,6 +388,7 @@ TEST_F(Connect, LockedDeviceThatGivesNoVerdictTimesOutAndDisconnects) {
     DSP_WAIT_FOR(!lock->isVisible(), 5000);
     if (!mute) {
       DSP_WAIT_FOR(Received(MCS_DISCONNECT), 5000);
+      DSP_WAIT_FOR(EndDisconnectDelay(), 5000);
     }
     DSP_WAIT_FOR(main->OpenLink() == nullptr, 5000);
     EXPECT_EQ(main->FConnected, 0);
@@ -379,6 +400,7 @@ TEST_F(Connect, LockedDeviceThatGivesNoVerdictTimesOutAndDisconnects) {
 
 TEST_F(Connect, LockMenusReachTheDeviceAndLockingGoesOffline) {
   em.device().setLockModeAvailable(true);
+  HoldDisconnectDelay();
   Start(Medium::Tcp);
   DSP_WAIT_FOR(main->FConnected == 1, 5000);
   DSP_WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
@@ -398,6 +420,11 @@ TEST_F(Connect, LockMenusReachTheDeviceAndLockingGoesOffline) {
   DSP_WAIT_FOR(forms->fmLockSetup->isVisible(), 5000);
   EXPECT_EQ(forms->fmLockSetup->edName->text(), "5093");
   forms->fmLockSetup->btnOK->click();
+  // The lock and the disconnect go out while the link waits.
+  DSP_WAIT_FOR(Received(MCS_DISCONNECT), 5000);
+  DSP_WAIT_FOR(!forms->fmLockSetup->isVisible(), 5000);
+  EXPECT_NE(main->OpenLink(), nullptr);
+  DSP_WAIT_FOR(EndDisconnectDelay(), 5000);
   DSP_WAIT_FOR(main->OpenLink() == nullptr, 5000);
   // The lock command, then the disconnect (the upload's requests may come
   // between them).
