@@ -236,7 +236,8 @@ TEST(UpdaterIdent, AfterAFailedIdentificationASilentDeviceOnlyGetsStartBack) {
   Rig r;
   r.em.device().setIdentText("KT-41R V013");
   UpdateTimings t = fastTimings();
-  t.autoUpdateMs = 300;  // the refusal comes well before
+  // The start watchdog ends when the test says: the refusal never races it.
+  t.autoUpdateMs = 600000;
   r.start(t, images(smallImage(60)));
   waitReady(r);
   r.w->btnStartProgram->click();
@@ -246,6 +247,10 @@ TEST(UpdaterIdent, AfterAFailedIdentificationASilentDeviceOnlyGetsStartBack) {
   r.em.device().setDropAll(true);
   r.w->btnStartProgram->click();
   EXPECT_FALSE(r.w->btnStartProgram->isEnabled());
+  UPD_WAIT_FOR(r.count("F10") == 2, 5000);
+  auto* watchdog = r.w->findChild<QTimer*>("tmAutoUpdate");
+  ASSERT_TRUE(watchdog && watchdog->isActive());
+  watchdog->start(0);
   UPD_WAIT_FOR(r.w->btnStartProgram->isEnabled(), 5000);
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(r.count("F08"), 0u);
