@@ -1,5 +1,5 @@
 dsp_add_test(test_emulator SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_emulator.cpp LIBS dsp_emulator)
 dsp_add_test(test_emulator_hid SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fake_hid.cpp LIBS dsp_emulator QT)
-# The program itself: --quiet prints nothing.
+# The program itself: it prints its address and frames; --quiet prints nothing.
 add_test(NAME test_emulator_quiet
-         COMMAND ${CMAKE_COMMAND} -DEMULATOR=$<TARGET_FILE:dsp-emulator> -P ${CMAKE_CURRENT_LIST_DIR}/scripts/quiet.cmake)
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/scripts/quiet.sh $<TARGET_FILE:dsp-emulator>)
