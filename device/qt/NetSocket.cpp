@@ -157,6 +157,7 @@ void NetSocket::OnReadyRead() {
   while (socket_->bytesAvailable() > 0) {
     const QByteArray d = socket_->readAll();
     if (d.isEmpty()) break;
+    bytesReceived_ += static_cast<std::size_t>(d.size());
     // Without a link nothing is handed over, and nothing is sent again: the
     // last frame belongs to no open link.
     if (!link_) continue;

@@ -54,6 +54,10 @@ class NetSocket : public QObject, public LinkWriter {
   // take is handed to the main thread.
   void WriteLinkFrame(LinkCore& link, std::span<const std::uint8_t> frame) override;
 
+  // Bytes read from the socket since it was made, with or without a link
+  // (main thread; for diagnostics and tests).
+  std::size_t BytesReceived() const { return bytesReceived_; }
+
   static constexpr std::size_t kShortRead = 5;  // a read this long or shorter: a lost frame
 
  private:
@@ -78,5 +82,6 @@ class NetSocket : public QObject, public LinkWriter {
   QTcpSocket* socket_ = nullptr;
   std::uint32_t address_ = 0;
   std::uint16_t port_ = kDefaultPort;
+  std::size_t bytesReceived_ = 0;
   LinkCore* link_ = nullptr;
 };

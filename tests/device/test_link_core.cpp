@@ -315,8 +315,7 @@ TEST_F(LinkCoreTest, KeepAlivePollsOnceWhenIdle) {
   auto link = open<LUsbProc>();
   link->SetReplyTimeout(100);
   link->SetDeviceId(1);
-  disp.pumpFor(130ms);
-  ASSERT_EQ(writer.count(), 1u);
+  ASSERT_TRUE(waitWrites(1));
   EXPECT_EQ(writer.all()[0], (ByteSeq{0x10, 0x02, 0x00, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13}));
   EXPECT_EQ(link->GetReplyTimeout(), 5000);
   // In flight: no further poll.

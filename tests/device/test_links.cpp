@@ -320,9 +320,12 @@ TEST_P(LinkE2E, TcpShortReadSendsTheLastFrameAgain) {
   link->Post(cmd(0x12), true);
   ASSERT_TRUE(pumpUntil([&] { return frames.size() == 1; }));
   sock->SetLink(nullptr);
-  dev().sendRaw(reply(0x14, {9}));
+  const std::size_t before = sock->BytesReceived();
+  const ByteSeq stray = reply(0x14, {9});
+  dev().sendRaw(stray);
   dev().sendRaw({0x10, 0x02, 0x01});
-  pumpFor(50ms);
+  ASSERT_TRUE(pumpUntil([&] { return sock->BytesReceived() == before + stray.size() + 3; }));
+  pumpFor(20ms);
   EXPECT_EQ(dev().commandCount(), 1u);
   sock->SetLink(link.get());
 
