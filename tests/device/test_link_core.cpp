@@ -236,7 +236,7 @@ TEST_F(LinkCoreTest, AssemblerDeliversValidFramesOnly) {
     auto link = open<LNetProc>();
     link->Post(cmd(0x12, {}), false);
     for (const ByteSeq& ch : c.chunks) link->OnInput(ch);
-    disp.pumpUntil([&] { return disp.frames.size() >= c.expect.size(); }, 500ms);
+    disp.pumpUntil([&] { return disp.frames.size() >= c.expect.size(); });
     disp.pumpFor(10ms);
     EXPECT_EQ(disp.frames, c.expect);
     link->Close();

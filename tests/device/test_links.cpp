@@ -166,20 +166,17 @@ TEST_P(LinkE2E, SilentDeviceGetsFourWritesThenNoReply) {
   link->Post(cmd(0x10), true);
   ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }, 3s));
   const auto waited = eventTime - start;
-  dev().waitForCommands(4, 1s);
+  ASSERT_TRUE(dev().waitForCommands(4, 10s));
   pumpFor(30ms);
   const auto rx = dev().received();
   ASSERT_EQ(rx.size(), 4u);
   for (const auto& r : rx) EXPECT_EQ(r.bytes, cmd(0x10));
   EXPECT_EQ(events[0], std::make_pair(0, std::uint8_t{1}));
-  if (GetParam() == Medium::Hid) {
-    EXPECT_GE(waited, 700ms);
-  } else {
-    EXPECT_GE(waited, 350ms);
-    EXPECT_LT(waited, 700ms);
-  }
+  EXPECT_GE(waited, GetParam() == Medium::Hid ? 700ms : 350ms);
   pumpFor(150ms);
   EXPECT_EQ(dev().commandCount(), 4u);
+  // Three resends and the error's time-out; USB waits four more first.
+  EXPECT_EQ(link->AwaitedTimeouts(), GetParam() == Medium::Hid ? 8 : 4);
 }
 
 TEST_P(LinkE2E, BrokenUpAndDamagedRepliesDeliverEveryValidFrame) {
@@ -372,7 +369,7 @@ TEST(SerialLink, PendingResendIsNotCounted) {
   link.SetPendingResend(1);
   link.Post(cmd(0x10), true);
   ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
-  em.device().waitForCommands(3, 1s);
+  ASSERT_TRUE(em.device().waitForCommands(3, 10s));
   pumpFor(50ms);
   EXPECT_EQ(em.device().commandCount(), 3u);
   EXPECT_EQ(events[0], 0);
@@ -456,7 +453,8 @@ TEST(UsbHostTest, ClaimsReadErrorsAndUnplug) {
 
   hid.injectReadError("Input/output error");
   hid.injectReadError("Input/output error");
-  pumpFor(50ms);
+  ASSERT_TRUE(pumpUntil([&] { return errors.size() >= 2; }));
+  pumpFor(20ms);
   EXPECT_EQ(errors, std::vector<std::string>(2, "READ ERROR: Input/output error"));
 
   LinkDispatcherQt disp;
@@ -478,7 +476,8 @@ TEST(UsbHostTest, ClaimsReadErrorsAndUnplug) {
   hid.plug();
   ASSERT_TRUE(pumpUntil([&] { return host.HasHidDevice(); }));
   hid.injectReadError("again");
-  pumpFor(50ms);
+  ASSERT_TRUE(pumpUntil([&] { return errors.size() >= 3; }));
+  pumpFor(20ms);
   EXPECT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors.back(), "READ ERROR: again");
 }
