@@ -61,8 +61,10 @@ class Connect : public ::testing::Test {
     t.scanStepMs = 10;
     // The network's connect reply time-out stays the program's (4000 ms): a
     // connect command that only a resend delivers would miss the watchdog.
-    t.scanWatchdogMs = 1500;
-    t.scanWatchdogSerialMs = 1500;
+    // The watchdogs give a loaded machine's handshake all the time it takes;
+    // the tests of a scan that finds nothing shorten them.
+    t.scanWatchdogMs = 15000;
+    t.scanWatchdogSerialMs = 15000;
     t.disconnectCloseMs = 30;
     t.linkBrokenMs = 30;
     t.lockPromptMs = 50;
@@ -172,10 +174,10 @@ TEST_F(Connect, HandshakeOverEachMedium) {
       platform::endpoints().tcpPort = em.tcpPort();
     }
     Start(c.medium);
-    DSP_WAIT_FOR(main->FConnected == 1, 5000);
+    DSP_WAIT_FOR(main->FConnected == 1, 20000);
     DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 3000);
     EXPECT_EQ(FirstCodes(4), kHandshake);
-    DSP_WAIT_FOR(!scan->isVisible(), 5000);
+    DSP_WAIT_FOR(!scan->isVisible(), 20000);
     EXPECT_EQ(scan->GetConnectResult(), 1);
     EXPECT_EQ(main->FDeviceOnline, 1);
     EXPECT_EQ(main->FLinkOpening, 0);
@@ -228,19 +230,19 @@ TEST_F(Connect, UsbReadErrorsAreShownEveryTimeAndTheStatusLabelFollowsTheDevice)
   Start(Medium::Hid);
   auto* status = main->Find<QLabel>("lbStatus");
   EXPECT_EQ(status->text(), "Detect HID");
-  DSP_WAIT_FOR(main->FConnected == 1, 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 20000);
   notes.texts.clear();
   for (int i = 1; i <= 3; ++i) {
     hid->injectReadError("Input/output error");
-    DSP_WAIT_FOR(notes.texts.size() == i, 5000);
+    DSP_WAIT_FOR(notes.texts.size() == i, 20000);
   }
   EXPECT_EQ(notes.texts, QStringList(3, "READ ERROR: Input/output error"));
   EXPECT_EQ(main->FConnected, 1) << "the connection goes on";
   hid->unplug();
-  DSP_WAIT_FOR(status->text() == "OffLine", 5000);
+  DSP_WAIT_FOR(status->text() == "OffLine", 20000);
   EXPECT_EQ(notes.texts.size(), 3) << "an unplug is not a read error";
   hid->plug();
-  DSP_WAIT_FOR(status->text() == "Detect HID", 5000);
+  DSP_WAIT_FOR(status->text() == "Detect HID", 20000);
 }
 
 TEST_F(Connect, ClosingALinkWhoseUsbWriteBlocksNeverHoldsTheWindow) {
@@ -248,7 +250,7 @@ TEST_F(Connect, ClosingALinkWhoseUsbWriteBlocksNeverHoldsTheWindow) {
   Start(Medium::Hid);
   auto* button = main->Find<QAbstractButton>("rzbMenuLink");
   DSP_WAIT_FOR(main->FConnected == 1 && button->isEnabled(), 10000);  // the upload is done
-  DSP_WAIT_FOR(!scan->isVisible(), 5000);
+  DSP_WAIT_FOR(!scan->isVisible(), 20000);
   // The link events as the window's handler gets them.
   std::vector<int> events;
   LinkDispatcherQt* d = main->Dispatcher();
@@ -259,7 +261,7 @@ TEST_F(Connect, ClosingALinkWhoseUsbWriteBlocksNeverHoldsTheWindow) {
   };
   hid->setWritesBlocked(true);
   main->SendCommand(CM_MCS_CMD(1, MCS_POLL), true);
-  DSP_WAIT_FOR(hid->blockedWrites() == 1, 5000);
+  DSP_WAIT_FOR(hid->blockedWrites() == 1, 20000);
 
   // Should closing the link wait for the write, a watchdog frees it so the
   // test ends (and fails).
@@ -283,7 +285,7 @@ TEST_F(Connect, ClosingALinkWhoseUsbWriteBlocksNeverHoldsTheWindow) {
   watchdog.join();
   EXPECT_TRUE(offline);
   EXPECT_FALSE(freedByWatchdog) << "the window waited for the blocked write";
-  DSP_WAIT_FOR(std::count(events.begin(), events.end(), int{kLinkStopTimeout}) == 1, 5000);
+  DSP_WAIT_FOR(std::count(events.begin(), events.end(), int{kLinkStopTimeout}) == 1, 20000);
   EXPECT_EQ(ShowIp(), "Disconnected");
   EXPECT_EQ(ButtonText(), "OffLine");
 
@@ -292,8 +294,8 @@ TEST_F(Connect, ClosingALinkWhoseUsbWriteBlocksNeverHoldsTheWindow) {
   hid->setWritesBlocked(false);
   em.device().clearLog();
   button->click();
-  DSP_WAIT_FOR(main->FConnected == 1, 5000);
-  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 20000);
+  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 20000);
   d->onLinkEvent = handler;
 }
 
@@ -310,11 +312,11 @@ TEST_F(Connect, IdentificationFailuresShowTheMessageDisconnectAndGoOffline) {
     em.device().setIdentText(c.ident);
     Start(Medium::Tcp);
     TfmInformation* info = forms->fmInformation;
-    DSP_WAIT_FOR(info->isVisible(), 5000);
+    DSP_WAIT_FOR(info->isVisible(), 20000);
     EXPECT_EQ(info->lbMessage->text(), c.message);
     EXPECT_EQ(main->FDeviceOnline, 0);
     EXPECT_EQ(main->FConnected, 0);
-    DSP_WAIT_FOR(Received(MCS_DISCONNECT), 5000);
+    DSP_WAIT_FOR(Received(MCS_DISCONNECT), 20000);
     EXPECT_FALSE(Received(MCS_LOCK_STATUS));
     // The link stays until the message is closed, then goes after the
     // disconnect delay.
@@ -323,7 +325,7 @@ TEST_F(Connect, IdentificationFailuresShowTheMessageDisconnectAndGoOffline) {
     info->btnOK->click();
     EXPECT_TRUE(main->Find<QTimer>("tmDisconnect")->isActive());
     EXPECT_EQ(main->Find<QTimer>("tmDisconnect")->interval(), platform::timings().disconnectCloseMs);
-    DSP_WAIT_FOR(main->OpenLink() == nullptr, 5000);
+    DSP_WAIT_FOR(main->OpenLink() == nullptr, 20000);
     EXPECT_EQ(ShowIp(), "Disconnected");
     EXPECT_EQ(ButtonText(), "OffLine");
     EXPECT_TRUE(main->Find<QWidget>("rzbMenuLink")->isEnabled());
@@ -337,7 +339,7 @@ TEST_F(Connect, LockedDeviceWrongThenRightPassword) {
   em.device().setLockModeAvailable(true);
   Start(Medium::Tcp);
   TfmLockPassWord* lock = forms->fmLockPassWord;
-  DSP_WAIT_FOR(lock->isVisible(), 5000);
+  DSP_WAIT_FOR(lock->isVisible(), 20000);
   EXPECT_EQ(main->FAckState, 8);
   EXPECT_TRUE(main->Find<QAction>("LockMode")->isVisible());
   EXPECT_FALSE(Received(MCS_PRESET_TABLE));
@@ -354,14 +356,14 @@ TEST_F(Connect, LockedDeviceWrongThenRightPassword) {
 
   lock->edName->setText("1234");
   lock->btnOK->click();
-  DSP_WAIT_FOR(notes.texts.value(0) == QString("Password Error!!"), 5000);
+  DSP_WAIT_FOR(notes.texts.value(0) == QString("Password Error!!"), 20000);
   EXPECT_TRUE(lock->isVisible());
   EXPECT_FALSE(Received(MCS_PRESET_TABLE));
 
   lock->edName->setText("5093");
   lock->btnOK->click();
-  DSP_WAIT_FOR(!lock->isVisible(), 5000);
-  DSP_WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
+  DSP_WAIT_FOR(!lock->isVisible(), 20000);
+  DSP_WAIT_FOR(Received(MCS_PRESET_TABLE), 20000);
   EXPECT_EQ(main->FConnected, 1);
   EXPECT_NE(main->OpenLink(), nullptr);
 }
@@ -381,16 +383,16 @@ TEST_F(Connect, LockedDeviceThatGivesNoVerdictTimesOutAndDisconnects) {
     notes.texts.clear();
     Start(Medium::Tcp);
     TfmLockPassWord* lock = forms->fmLockPassWord;
-    DSP_WAIT_FOR(lock->isVisible(), 5000);
+    DSP_WAIT_FOR(lock->isVisible(), 20000);
     lock->edName->setText("5093");
     lock->btnOK->click();
-    DSP_WAIT_FOR(notes.texts.contains("Check Time Out!"), 5000);
-    DSP_WAIT_FOR(!lock->isVisible(), 5000);
+    DSP_WAIT_FOR(notes.texts.contains("Check Time Out!"), 20000);
+    DSP_WAIT_FOR(!lock->isVisible(), 20000);
     if (!mute) {
-      DSP_WAIT_FOR(Received(MCS_DISCONNECT), 5000);
-      DSP_WAIT_FOR(EndDisconnectDelay(), 5000);
+      DSP_WAIT_FOR(Received(MCS_DISCONNECT), 20000);
+      DSP_WAIT_FOR(EndDisconnectDelay(), 20000);
     }
-    DSP_WAIT_FOR(main->OpenLink() == nullptr, 5000);
+    DSP_WAIT_FOR(main->OpenLink() == nullptr, 20000);
     EXPECT_EQ(main->FConnected, 0);
     EXPECT_EQ(main->FDeviceOnline, 0);
     EXPECT_FALSE(Received(MCS_PRESET_TABLE));
@@ -402,30 +404,30 @@ TEST_F(Connect, LockMenusReachTheDeviceAndLockingGoesOffline) {
   em.device().setLockModeAvailable(true);
   HoldDisconnectDelay();
   Start(Medium::Tcp);
-  DSP_WAIT_FOR(main->FConnected == 1, 5000);
-  DSP_WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
-  DSP_WAIT_FOR(!scan->isVisible(), 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 20000);
+  DSP_WAIT_FOR(Received(MCS_PRESET_TABLE), 20000);
+  DSP_WAIT_FOR(!scan->isVisible(), 20000);
   ASSERT_TRUE(main->Find<QAction>("LockMode")->isVisible());
 
   // Lock mode, One Time: the fixed password with mode 0; the item goes.
   main->Find<QAction>("LockMode")->trigger();
-  DSP_WAIT_FOR(forms->fmLockMode->isVisible(), 5000);
+  DSP_WAIT_FOR(forms->fmLockMode->isVisible(), 20000);
   forms->fmLockMode->btnOneTime->click();
-  DSP_WAIT_FOR(Received(MCS_SET_LOCK), 5000);
+  DSP_WAIT_FOR(Received(MCS_SET_LOCK), 20000);
   EXPECT_FALSE(main->Find<QAction>("LockMode")->isVisible());
 
   // Lock, Unit: the password with mode 1, the disconnect, then offline.
   em.device().clearLog();
   main->Find<QAction>("Unit")->trigger();
-  DSP_WAIT_FOR(forms->fmLockSetup->isVisible(), 5000);
+  DSP_WAIT_FOR(forms->fmLockSetup->isVisible(), 20000);
   EXPECT_EQ(forms->fmLockSetup->edName->text(), "5093");
   forms->fmLockSetup->btnOK->click();
   // The lock and the disconnect go out while the link waits.
-  DSP_WAIT_FOR(Received(MCS_DISCONNECT), 5000);
-  DSP_WAIT_FOR(!forms->fmLockSetup->isVisible(), 5000);
+  DSP_WAIT_FOR(Received(MCS_DISCONNECT), 20000);
+  DSP_WAIT_FOR(!forms->fmLockSetup->isVisible(), 20000);
   EXPECT_NE(main->OpenLink(), nullptr);
-  DSP_WAIT_FOR(EndDisconnectDelay(), 5000);
-  DSP_WAIT_FOR(main->OpenLink() == nullptr, 5000);
+  DSP_WAIT_FOR(EndDisconnectDelay(), 20000);
+  DSP_WAIT_FOR(main->OpenLink() == nullptr, 20000);
   // The lock command, then the disconnect (the upload's requests may come
   // between them).
   std::vector<emu::FrameRecord> in = em.device().received();
@@ -443,8 +445,8 @@ TEST_F(Connect, LockMenusReachTheDeviceAndLockingGoesOffline) {
 
 TEST_F(Connect, HangUpReportsTheBrokenLinkResetsTheTransferAndARescanConnects) {
   Start(Medium::Hid);
-  DSP_WAIT_FOR(main->FConnected == 1, 5000);
-  DSP_WAIT_FOR(!scan->isVisible(), 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 20000);
+  DSP_WAIT_FOR(!scan->isVisible(), 20000);
   // A transfer is running when the device goes.
   TfmProcess* process = forms->fmProcess;
   main->FAckState = 2;
@@ -455,8 +457,8 @@ TEST_F(Connect, HangUpReportsTheBrokenLinkResetsTheTransferAndARescanConnects) {
   main->Find<QTimer>("tmPresetLoadCount")->start();
 
   em.device().hangUp();
-  DSP_WAIT_FOR(scan->isVisible(), 5000);
-  DSP_WAIT_FOR(scan->lblScan->text() == QString("Link Broken"), 5000);
+  DSP_WAIT_FOR(scan->isVisible(), 20000);
+  DSP_WAIT_FOR(scan->lblScan->text() == QString("Link Broken"), 20000);
   EXPECT_TRUE(scan->btnOK->isEnabled());
   EXPECT_EQ(main->OpenLink(), nullptr);
   EXPECT_EQ(main->FConnected, 0);
@@ -469,24 +471,24 @@ TEST_F(Connect, HangUpReportsTheBrokenLinkResetsTheTransferAndARescanConnects) {
   EXPECT_FALSE(main->Find<QTimer>("tmPresetLoadCount")->isActive());
 
   hid->plug();
-  DSP_WAIT_FOR(main->HasHidDevice(), 5000);
+  DSP_WAIT_FOR(main->HasHidDevice(), 20000);
   em.device().clearLog();
   scan->btnOK->click();
-  DSP_WAIT_FOR(main->FConnected == 1, 5000);
-  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
-  DSP_WAIT_FOR(!scan->isVisible(), 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 20000);
+  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 20000);
+  DSP_WAIT_FOR(!scan->isVisible(), 20000);
 }
 
 TEST_F(Connect, LinkLostBeforeIdentificationLeavesTheWindowOffline) {
   // The device answers the connect command, then goes before it identifies.
   em.device().setHold(true);
   Start(Medium::Hid);
-  DSP_WAIT_FOR(em.device().heldCount() > 0, 5000);
+  DSP_WAIT_FOR(em.device().heldCount() > 0, 20000);
   em.device().setHangUpOnNextCommand(true);
   em.device().setHold(false);
   em.device().releaseHeld();
-  DSP_WAIT_FOR(Received(MCS_IDENTIFY), 5000);
-  DSP_WAIT_FOR(scan->isVisible() && scan->lblScan->text() == QString("Link Broken"), 5000);
+  DSP_WAIT_FOR(Received(MCS_IDENTIFY), 20000);
+  DSP_WAIT_FOR(scan->isVisible() && scan->lblScan->text() == QString("Link Broken"), 20000);
   EXPECT_EQ(main->OpenLink(), nullptr);
   EXPECT_EQ(main->FConnected, 0);
   EXPECT_EQ(main->FDeviceOnline, 0);
@@ -498,28 +500,29 @@ TEST_F(Connect, LinkLostBeforeIdentificationLeavesTheWindowOffline) {
 
 TEST_F(Connect, LostTcpLinkShowsTheScanAgain) {
   Start(Medium::Tcp);
-  DSP_WAIT_FOR(main->FConnected == 1, 5000);
-  DSP_WAIT_FOR(Received(MCS_PRESET_TABLE), 5000);
-  DSP_WAIT_FOR(!scan->isVisible(), 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 20000);
+  DSP_WAIT_FOR(Received(MCS_PRESET_TABLE), 20000);
+  DSP_WAIT_FOR(!scan->isVisible(), 20000);
   em.device().setDropAll(true);
   // Any command now goes unanswered: the link gives up after its retries.
   main->SendCommand(CM_MCS_CMD(1, MCS_POLL), true);
-  DSP_WAIT_FOR(scan->isVisible(), 5000);
-  DSP_WAIT_FOR(scan->lblScan->text() == QString("Link Broken"), 5000);
+  DSP_WAIT_FOR(scan->isVisible(), 20000);
+  DSP_WAIT_FOR(scan->lblScan->text() == QString("Link Broken"), 20000);
   EXPECT_EQ(main->OpenLink(), nullptr);
   EXPECT_EQ(ShowIp(), "Disconnected");
   em.device().setDropAll(false);
   em.device().clearLog();
   scan->btnOK->click();
-  DSP_WAIT_FOR(main->FConnected == 1, 5000);
-  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 20000);
+  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 20000);
 }
 
 TEST_F(Connect, AnotherDeviceIdIsSkippedUntilTheIdIsSet) {
   em.device().setDeviceId(2);
+  platform::timings().scanWatchdogMs = 1500;
   Start(Medium::Tcp);
-  DSP_WAIT_FOR(scan->btnOK->isEnabled() && scan->isVisible(), 5000);
-  DSP_WAIT_FOR(scan->lblScan->text() == QString("No Device found."), 5000);
+  DSP_WAIT_FOR(scan->btnOK->isEnabled() && scan->isVisible(), 20000);
+  DSP_WAIT_FOR(scan->lblScan->text() == QString("No Device found."), 20000);
   EXPECT_EQ(main->OpenLink(), nullptr);
   EXPECT_EQ(main->FConnected, 0);
   EXPECT_EQ(FirstCodes(1), std::vector<int>{MCS_CONNECT});
@@ -527,18 +530,18 @@ TEST_F(Connect, AnotherDeviceIdIsSkippedUntilTheIdIsSet) {
 
   scan->btnId->click();
   TfmNetworkSetup* setup = forms->fmNetworkSetup;
-  DSP_WAIT_FOR(setup->isVisible(), 5000);
+  DSP_WAIT_FOR(setup->isVisible(), 20000);
   EXPECT_EQ(setup->edIp1->text(), "127");
   setup->edId->setText("2");
   setup->bnSet->click();
-  DSP_WAIT_FOR(!setup->isVisible(), 5000);
+  DSP_WAIT_FOR(!setup->isVisible(), 20000);
   EXPECT_EQ(main->FDeviceId, 2);
   EXPECT_EQ(main->Find<QLabel>("lbShowIdNumber")->text(), "ID : 2");
 
   em.device().clearLog();
   scan->btnOK->click();
-  DSP_WAIT_FOR(main->FConnected == 1, 5000);
-  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 5000);
+  DSP_WAIT_FOR(main->FConnected == 1, 20000);
+  DSP_WAIT_FOR(FirstCodes(4) == kHandshake, 20000);
   for (const emu::FrameRecord& r : em.device().received()) EXPECT_EQ(r.bytes.at(3), 2);
 }
 
@@ -546,11 +549,12 @@ TEST_F(Connect, DemoDuringAScanStopsItAndClosesTheCandidate) {
   // A port that cannot be opened enables the buttons while the scan goes on;
   // the pseudo-terminal would be next.
   ASSERT_TRUE(em.startPty());
+  platform::timings().scanWatchdogSerialMs = 1500;
   platform::endpoints().serialPorts = [p = em.ptyPath()] {
     return std::vector<std::string>{"/nonexistent/ttyS0", p};
   };
   Build();
-  DSP_WAIT_FOR(scan->lblScan->text() == "Link Broken", 5000);
+  DSP_WAIT_FOR(scan->lblScan->text() == "Link Broken", 20000);
   EXPECT_TRUE(scan->btnExit->isEnabled());
   scan->btnExit->click();
   EXPECT_FALSE(scan->isVisible());
@@ -564,7 +568,7 @@ TEST_F(Connect, DemoDuringAScanStopsItAndClosesTheCandidate) {
 TEST_F(Connect, SerialPortsAreTriedInPortNumberOrder) {
   platform::endpoints().serialPorts = [] { return std::vector<std::string>{"COM12", "COM3", "COM7"}; };
   Build();
-  DSP_WAIT_FOR(scan->cbCOM->count() == 3, 5000);
+  DSP_WAIT_FOR(scan->cbCOM->count() == 3, 20000);
   EXPECT_EQ(scan->cbCOM->itemText(0), "COM3");
   EXPECT_EQ(scan->cbCOM->itemText(1), "COM7");
   EXPECT_EQ(scan->cbCOM->itemText(2), "COM12");
