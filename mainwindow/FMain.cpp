@@ -146,12 +146,11 @@ void TfmMain::FormCreate() {
   // 10, 11. The model, written onto the controls.
   CreateModel();
   // 12. The Gain page is the page shown at start.
-  for (const char* name : {"rzgFftGain", "rzgParamGain"}) {
-    if (auto* g = Find<QWidget>(name)) {
-      g->setVisible(true);
-      g->raise();
-    }
-  }
+  auto* gainUpper = Find<QWidget>("rzgFftGain");
+  auto* gainLower = Find<QWidget>("rzgParamGain");
+  for (QWidget* g : {gainUpper, gainLower})
+    if (g) g->setVisible(true);
+  RaisePageGroups(gainUpper, gainLower);
   // 13. The start timer opens the scan.
   if (auto* t = Find<QTimer>("tmStartConnect")) {
     t->setSingleShot(false);

@@ -453,6 +453,9 @@ class TfmMain : public QMainWindow, public ModelHost {
   void rzbMenuInAClick(QObject* sender);
   // The channel whose groups show channel page p: p, or its group's master.
   int PageMaster(int p) const;
+  // Brings a page's two groups to the front of the page area, then the
+  // AES/EBU badges, which stand over every page.
+  void RaisePageGroups(QWidget* upper, QWidget* lower);
   void tmSliderTimer();
   void isDelayInAEnter(QObject* sender);
   // Menus (FMainMenus.cpp).
