@@ -23,6 +23,7 @@
 #include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 #include "mainwindow/Forms.h"
+#include "mainwindow/WindowLayout.h"
 #include "platform/Application.h"
 #include "platform/Endpoints.h"
 #include "platform/Widgets.h"
@@ -82,8 +83,6 @@ QString TfmMain::ProgramCaption() {
          QString::fromUtf8(kProgramVersion.data(), kProgramVersion.size());
 }
 
-QSize TfmMain::OuterSize() const { return size(); }
-
 void TfmMain::FormCreate() {
   // 1. Caption and hint.
   setWindowTitle(ProgramCaption());
@@ -101,10 +100,10 @@ void TfmMain::FormCreate() {
   if (auto* g = Find<QWidget>("rzgFftInA")) g->setVisible(true);
   if (auto* g = Find<QWidget>("rzgParamGain")) g->setVisible(true);
   // 5. Design size, centred on the screen.
-  resize(1125, 727);
+  resize(WindowSizeFor(QSize(layout::kDesignWidth, layout::kDesignHeight)));
   if (QScreen* sc = QGuiApplication::primaryScreen()) {
     const QRect a = sc->availableGeometry();
-    move(a.center() - QPoint(1125 / 2, 727 / 2));
+    move(a.center() - QPoint(width() / 2, height() / 2));
   }
   if (auto* p = Find<QWidget>("rzgPreset")) p->move(p->x(), 626);
   FExtraHeight = 0;

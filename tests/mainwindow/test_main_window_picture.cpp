@@ -102,4 +102,36 @@ TEST_F(WindowPicture, AesEbuBadgesShowOverEveryPageWhileDigital) {
   EXPECT_GT(badgeShown(window, "lbOutSelDigital"), 0.9);
 }
 
+// ---- design size ------------------------------------------------------------------
+
+// At the size the window opens with, the preset strip ends where the client
+// area ends: below it only the few pixels of the form's bottom margin.
+TEST_F(WindowPicture, TheDesignSizeLeavesNoEmptyBandUnderThePresetStrip) {
+  start(false);
+  EXPECT_EQ(main->OuterSize(), QSize(1125, 727));
+  EXPECT_EQ(main->FExtraHeight, 0);
+  EXPECT_EQ(main->Find<QWidget>("fftDrawGainIn")->height(), 255);
+  const QImage window = shot();
+  auto* strip = main->Find<QWidget>("rzgPreset");
+  const QRect place(strip->mapTo(main, QPoint(0, 0)), strip->size());
+  ASSERT_LT(place.bottom(), window.height());  // the strip drawn whole
+  // Rows of one colour from the window's bottom up, across the strip's width.
+  const QRgb back = window.pixel(place.center().x(), window.height() - 1);
+  int empty = 0;
+  for (int y = window.height() - 1; y >= 0; --y) {
+    bool plain = true;
+    for (int x = place.left(); x <= place.right() && plain; ++x) plain = window.pixel(x, y) == back;
+    if (!plain) break;
+    ++empty;
+  }
+  EXPECT_LE(empty, 6) << "an empty band under the preset strip";
+
+  // Enlarging the window by 200 x 100 hands exactly that to the layout.
+  main->resize(main->size() + QSize(200, 100));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main->OuterSize(), QSize(1325, 827));
+  EXPECT_EQ(main->FExtraHeight, 100);
+  EXPECT_EQ(main->Find<QWidget>("rzgPreset")->y(), 726);
+}
+
 }  // namespace
