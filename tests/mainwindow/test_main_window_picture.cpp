@@ -134,4 +134,117 @@ TEST_F(WindowPicture, TheDesignSizeLeavesNoEmptyBandUnderThePresetStrip) {
   EXPECT_EQ(main->Find<QWidget>("rzgPreset")->y(), 726);
 }
 
+// ---- value edits ------------------------------------------------------------
+
+// Every text a rule makes over the positions lo..hi.
+using TextRule = std::function<std::string(int)>;
+QStringList textsOf(int lo, int hi, std::initializer_list<TextRule> rules) {
+  QStringList out;
+  for (const TextRule& r : rules)
+    for (int p = lo; p <= hi; ++p) out << QString::fromStdString(r(p));
+  return out;
+}
+
+// The texts an edit shows, by the edit's name: the rules that write it over
+// the range of the slider or up-down it reads; `key` names the rules and the
+// range (edits alike share them). Empty for an edit the table does not know.
+QStringList editTexts(TfmMain& w, const QString& name, QString& key) {
+  const auto range = [&](const QString& control, int& lo, int& hi) {
+    if (auto* s = w.Find<QSlider>(control)) return lo = s->minimum(), hi = s->maximum(), true;
+    if (auto* u = w.Find<platform::UpDown>(control)) return lo = u->minimum(), hi = u->maximum(), true;
+    return false;
+  };
+  const auto freq = [](int i) { return peq::FreqText(IndexToFreq(i)); };
+  const auto readout = [](int i) { return FreqReadout(i); };
+  const auto readoutBlank = [](int i) { return FreqReadout(i, true); };
+  const auto ms = [](int p) { return dynamics::MsText(p); };
+  const struct {
+    const char* pattern;  // the edit's name; \1 the control that sets it
+    const char* control;
+    std::initializer_list<TextRule> rules;
+  } table[] = {
+      {"^cvd(Gain(Backup)?(In|Out).+)$", "is\\1", {MixGainText}},
+      {"^cvd([AB])Matrix(Out\\d)$", "udMixGain\\1\\2", {MixGainText}},
+      {"^cvd(EqFreq.+)$", "is\\1", {freq, readout}},
+      {"^cvd(EqBw.+)$", "is\\1", {peq::QText}},
+      {"^cvd(EqGain.+)$", "is\\1", {peq::GainText}},
+      {"^cvd((Low|High)CutFreq.+)$", "is\\1", {freq, readout, readoutBlank}},
+      {"^cvd(Fir(Low|High)Cut.+)$", "is\\1", {freq, readout, readoutBlank}},
+      {"^cvd(Delay.+)$", "is\\1",
+       {[](int p) { return DelayText(p, 0); }, [](int p) { return DelayText(p, 1); },
+        [](int p) { return DelayText(p, 2); }}},
+      {"^cvd((Comp|Limit|Gate)Threshold.+)$", "is\\1", {dynamics::ThresholdText}},
+      {"^cvd((Comp|Limit)Attack.+)$", "is\\1", {dynamics::AttackText}},
+      {"^cvd((Comp|Limit)Release.+)$", "is\\1", {dynamics::ReleaseText, ms}},
+      {"^cvd(Gate(Attack|Release|Hold).+)$", "is\\1", {ms}},
+      {"^cvd((Comp|Limit)Ratio.+)$", "ud\\1", {[](int p) { return dynamics::RatioText(p, 15); }}},
+      {"^cvd((Comp|Limit)Knee.+)$", "ud\\1", {dynamics::KneeText}},
+  };
+  for (const auto& row : table) {
+    const QRegularExpression re(row.pattern);
+    const QRegularExpressionMatch m = re.match(name);
+    if (!m.hasMatch()) continue;
+    QString control = row.control;
+    for (int i = 1; i <= m.lastCapturedIndex(); ++i) control.replace("\\" + QString::number(i), m.captured(i));
+    int lo = 0, hi = 0;
+    if (!range(control, lo, hi)) return {"(no " + control + ")"};
+    key = QStringLiteral("%1 %2..%3").arg(row.pattern).arg(lo).arg(hi);
+    QStringList out;
+    for (const TextRule& r : row.rules) out += textsOf(lo, hi, {r});
+    return out;
+  }
+  return {};
+}
+
+// The width a line edit has for its text: the style's contents rectangle
+// less the edit's text margins and its own margin of two pixels a side (as
+// QLineEdit paints).
+int textRoom(const QLineEdit* e) {
+  QStyleOptionFrame o;
+  o.initFrom(e);
+  o.rect = e->contentsRect();
+  o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+  o.midLineWidth = 0;
+  o.state |= QStyle::State_Sunken;
+  if (e->isReadOnly()) o.state |= QStyle::State_ReadOnly;
+  o.features = QStyleOptionFrame::None;
+  const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+  return r.width() - 2 * 2;
+}
+
+// A text stands whole (unscrolled) in its edit when its width, one pixel and
+// the caret fit the room.
+TEST_F(WindowPicture, EveryValueEditHoldsTheLongestTextOfItsRule) {
+  start(false);
+  // Edits the user never sees: the cut's Q read-outs stay hidden, the band
+  // parameter edit is the keyboard's focus target, no wider than nothing.
+  const QRegularExpression neverShown("^cvd((Low|High)CutBw.+|EqParam.+)$");
+  int checked = 0;
+  QHash<QString, QString> widestOf;  // by rules, range and font
+  for (QLineEdit* e : main->Client()->findChildren<QLineEdit*>()) {
+    const QString name = e->objectName();
+    if (!name.startsWith("cvd")) continue;
+    SCOPED_TRACE(name.toStdString());
+    if (neverShown.match(name).hasMatch()) {
+      EXPECT_TRUE(!e->isVisibleTo(main->Client()) || e->width() == 0);
+      continue;
+    }
+    QString key;
+    const QStringList texts = editTexts(*main, name, key);
+    ASSERT_FALSE(texts.isEmpty()) << "an edit the table does not know";
+    const QFontMetricsF fm(e->font());
+    QString& widest = widestOf[key + " " + e->font().key()];
+    if (widest.isEmpty())
+      for (const QString& t : texts)
+        if (fm.horizontalAdvance(t) > fm.horizontalAdvance(widest)) widest = t;
+    const int caret = e->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, e);
+    EXPECT_LE(qRound(fm.horizontalAdvance(widest)) + 1 + caret, textRoom(e))
+        << "\"" << widest.toStdString() << "\" in " << e->width() << " px at " << e->font().pixelSize() << " px";
+    ++checked;
+  }
+  // Gain, band and cut edits: 7 of each input, 11 of each output (with the
+  // FIR designer and the mix); 8 delays, 60 compressor and limiter, 8 gate.
+  EXPECT_EQ(checked, 2 * 7 + 6 * 11 + 8 + 60 + 8);
+}
+
 }  // namespace
