@@ -247,4 +247,92 @@ TEST_F(WindowPicture, EveryValueEditHoldsTheLongestTextOfItsRule) {
   EXPECT_EQ(checked, 2 * 7 + 6 * 11 + 8 + 60 + 8);
 }
 
+// ---- glyphs -------------------------------------------------------------------
+
+// The characters of `text` the font does not hold (blanks and line ends
+// aside), in the font the platform resolves for it.
+QString missingGlyphs(const QString& text, const QFont& font) {
+  const QRawFont raw = QRawFont::fromFont(font);
+  QString missing;
+  for (const uint u : text.toUcs4()) {
+    const char32_t c = u;
+    if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control) continue;
+    if (!raw.supportsCharacter(c)) missing += QString::fromUcs4(&c, 1);
+  }
+  return missing;
+}
+
+// The gate page cannot be opened: no visible control leads to it, and its
+// captions are fixed texts of the form, not language texts.
+bool gatePage(const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (w->objectName() == "rzgFftGate" || w->objectName() == "rzgParamGate") return true;
+  return false;
+}
+
+// Every text of the window set, in the font of the control that shows it:
+// labels, buttons, group titles, edits, drop-down items and the menus the
+// user can open; and every text of the language the window speaks in the
+// application's font, which the message boxes and the painted controls use.
+TEST_F(WindowPicture, NoTextShowsAGlyphItsFontLacks) {
+  start(false);
+  ASSERT_TRUE(QRawFont::fromFont(QApplication::font()).isValid());
+  const auto check = [](const QString& where, const QString& text, const QFont& font) {
+    const QString missing = missingGlyphs(text, font);
+    EXPECT_TRUE(missing.isEmpty()) << where.toStdString() << ": \"" << text.toStdString() << "\" lacks \""
+                                   << missing.toStdString() << "\" in " << QFontInfo(font).family().toStdString();
+  };
+  int texts = 0;
+  for (QWidget* form : *forms) {
+    // The Chinese code table opens only in the Chinese language, which the
+    // hidden language menu alone can choose.
+    if (form == forms->fmRs232Code) continue;
+    QList<QWidget*> all = form->findChildren<QWidget*>();
+    all.prepend(form);
+    for (QWidget* w : all) {
+      if (w->window() != form) continue;  // a window of its own: its own turn
+      if (gatePage(w)) continue;
+      if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) continue;  // below
+      QStringList shown;
+      if (auto* l = qobject_cast<QLabel*>(w)) shown << l->text();
+      else if (auto* b = qobject_cast<QAbstractButton*>(w)) shown << b->text();
+      else if (auto* g = qobject_cast<QGroupBox*>(w)) shown << g->title();
+      else if (auto* e = qobject_cast<QLineEdit*>(w)) shown << e->text();
+      else if (auto* c = qobject_cast<QComboBox*>(w))
+        for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
+      for (const QString& t : shown) {
+        check(form->objectName() + "." + w->objectName(), t, w->font());
+        ++texts;
+      }
+    }
+  }
+  // The menus a user can open: the bar's visible entries and theirs.
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (!a->isVisible() || a->isSeparator()) continue;
+      check(a->objectName(), a->text(), menu->font());
+      ++texts;
+      if (a->menu()) walk(a->menu());
+    }
+  };
+  QMenuBar* bar = main->menuBar();
+  for (QAction* a : bar->actions()) {
+    if (!a->isVisible()) continue;
+    check(a->objectName(), a->text(), bar->font());
+    ++texts;
+    if (a->menu()) walk(a->menu());
+  }
+  EXPECT_GT(texts, 1000);
+
+  // The language's own texts. The language menu, which names the languages
+  // in their own script, is hidden: its two names are never shown.
+  EXPECT_FALSE(action("LanguageSel")->isVisible());
+  const LangTexts languages;
+  const LangTable& english = languages.English();
+  for (const QString& key : english.Keys()) {
+    if (key == "SID_LANGUAGE" || key == "SID_CHINESE_SIMPLIFIED") continue;
+    check(key, english.Text(key), QApplication::font());
+  }
+}
+
 }  // namespace
