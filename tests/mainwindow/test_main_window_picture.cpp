@@ -335,4 +335,125 @@ TEST_F(WindowPicture, NoTextShowsAGlyphItsFontLacks) {
   }
 }
 
+// ---- level meters -------------------------------------------------------------------
+
+// Relative luminance of a colour (sRGB) and the contrast ratio of two.
+double luminance(const QColor& c) {
+  const auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.red()) + 0.7152 * lin(c.green()) + 0.0722 * lin(c.blue());
+}
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+using Levels = std::array<std::uint8_t, 26>;
+Levels levelReport(int level, bool working) {
+  Levels p{};
+  for (std::size_t i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(level);
+  for (std::size_t i = 8; i < 20; ++i) p[i] = static_cast<std::uint8_t>(working ? -50 : 0);
+  p[20] = p[21] = working ? 0x3F : 0;
+  p[22] = 0xF5;  // 8181 free: no load
+  p[23] = 0x1F;
+  return p;
+}
+
+// Silence shows every meter dark: each segment's unlit colour stands at
+// least 4.5 : 1 below the colour it takes when lit, and the lit colours are
+// the meter's own (red, yellow, lime; the lamps' orange; the gain
+// reduction's red).
+TEST_F(WindowPicture, UnlitMeterSegmentsStayDarkBesideLitOnes) {
+  emu::Block b = emu::Device::defaultParams();
+  for (int ch = 2; ch < 8; ++ch) {
+    const std::size_t r = eb::recordOffset(ch);
+    put16(b, r + eb::out::kComp, 1);  // ratio 1, threshold at its foot: at work
+    put16(b, r + eb::out::kComp + 8, 0);
+    put16(b, r + eb::out::kLimit, 1);
+    put16(b, r + eb::out::kLimit + 8, 0);
+  }
+  em.device().setParams(b);
+  em.device().setLevels(levelReport(-128, false));
+  ASSERT_TRUE(startUploaded());
+  // Every meter of the window: its segments' middles, top to bottom, and the
+  // colour each shows lit.
+  struct Meter {
+    QWidget* w;
+    std::vector<QPoint> middles;
+    std::vector<QColor> lit;  // invalid: a segment the loud report leaves dark
+  };
+  const QColor red(255, 0, 0), yellow(255, 255, 0), lime(0, 255, 0), lamp(255, 163, 70), reduction(235, 50, 40);
+  std::vector<Meter> meters;
+  // A report at full level lights 8 segments of a level meter: the gate's
+  // meters have 9, the top one stays dark.
+  const auto loudPosition = [](LProgressBar* m) { return std::min(m->GetMax(), 8); };
+  for (LProgressBar* m : main->Client()->findChildren<LProgressBar*>()) {
+    Meter e{m, {}, {}};
+    const int n = m->SegmentCount();
+    for (int k = 0; k < n; ++k) {
+      e.middles.push_back(m->Segment(k + 1)->geometry().center());
+      QColor own = lime;
+      if (n == 1) own = lamp;
+      else if (k < m->GetFirstNum()) own = red;
+      else if (k < m->GetFirstNum() + m->GetSecondNum()) own = yellow;
+      e.lit.push_back(k >= n - loudPosition(m) ? own : QColor());
+    }
+    meters.push_back(e);
+  }
+  for (platform::RzMeter* m : main->Client()->findChildren<platform::RzMeter*>()) {
+    Meter e{m, {}, {}};
+    const double seg = double(m->height() - 2) / m->maximum();
+    for (int k = 0; k < m->maximum(); ++k) {
+      e.middles.push_back(QPoint(m->width() / 2, int(1 + (k + 0.5) * seg)));
+      e.lit.push_back(reduction);
+    }
+    meters.push_back(e);
+  }
+  ASSERT_EQ(meters.size(), 59u + 12u);
+  const auto allLit = [&] {
+    for (LProgressBar* m : main->Client()->findChildren<LProgressBar*>())
+      if (m->GetPosition() != loudPosition(m)) return false;
+    for (platform::RzMeter* m : main->Client()->findChildren<platform::RzMeter*>())
+      if (m->value() != m->maximum()) return false;
+    return true;
+  };
+  const auto colours = [&] {
+    std::vector<std::vector<QColor>> out;
+    for (const Meter& m : meters) {
+      const QImage img = m.w->grab().toImage();
+      std::vector<QColor> c;
+      for (const QPoint& p : m.middles) c.push_back(img.pixelColor(p));
+      out.push_back(c);
+    }
+    return out;
+  };
+  // The Gain page, as the window opens, shows a strip's meter in its own
+  // picture too.
+  const QImage silentWindow = shot();
+  const auto silent = colours();
+  em.device().setLevels(levelReport(-3, true));
+  ASSERT_TRUE(pumpUntil(allLit, 5000));
+  const QImage loudWindow = shot();
+  const auto loud = colours();
+
+  for (std::size_t i = 0; i < meters.size(); ++i) {
+    SCOPED_TRACE(meters[i].w->objectName().toStdString());
+    for (std::size_t k = 0; k < meters[i].lit.size(); ++k) {
+      SCOPED_TRACE(k + 1);
+      if (!meters[i].lit[k].isValid()) {
+        EXPECT_EQ(loud[i][k], silent[i][k]);
+        continue;
+      }
+      EXPECT_EQ(loud[i][k], meters[i].lit[k]);
+      EXPECT_GE(contrast(loud[i][k], silent[i][k]), 4.5) << silent[i][k].name().toStdString();
+    }
+  }
+  auto* strip = main->Find<LProgressBar>("pbLevelBackupInA");
+  const QPoint bottom = strip->mapTo(main, strip->Segment(8)->geometry().center());
+  EXPECT_EQ(loudWindow.pixelColor(bottom), lime);
+  EXPECT_GE(contrast(loudWindow.pixelColor(bottom), silentWindow.pixelColor(bottom)), 4.5);
+}
+
 }  // namespace
