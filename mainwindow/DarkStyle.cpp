@@ -605,8 +605,11 @@ QRect LDarkStyle::subElementRect(SubElement se, const QStyleOption* opt, const Q
     case SE_PushButtonFocusRect:
       return opt->rect.adjusted(3, 3, -3, -3);
     case SE_LineEditContents:
+      // Inside the border; the edit keeps its own two pixels from it. The
+      // narrow value edits under the sliders need that room for their
+      // longest read-outs.
       if (const auto* f = qstyleoption_cast<const QStyleOptionFrame*>(opt))
-        return f->lineWidth > 0 ? opt->rect.adjusted(3, 1, -3, -1) : opt->rect;
+        return f->lineWidth > 0 ? opt->rect.adjusted(1, 1, -1, -1) : opt->rect;
       break;
     default:
       break;

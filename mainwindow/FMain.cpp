@@ -23,6 +23,7 @@
 #include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 #include "mainwindow/Forms.h"
+#include "mainwindow/WindowLayout.h"
 #include "platform/Application.h"
 #include "platform/Endpoints.h"
 #include "platform/Widgets.h"
@@ -82,8 +83,6 @@ QString TfmMain::ProgramCaption() {
          QString::fromUtf8(kProgramVersion.data(), kProgramVersion.size());
 }
 
-QSize TfmMain::OuterSize() const { return size(); }
-
 void TfmMain::FormCreate() {
   // 1. Caption and hint.
   setWindowTitle(ProgramCaption());
@@ -101,10 +100,10 @@ void TfmMain::FormCreate() {
   if (auto* g = Find<QWidget>("rzgFftInA")) g->setVisible(true);
   if (auto* g = Find<QWidget>("rzgParamGain")) g->setVisible(true);
   // 5. Design size, centred on the screen.
-  resize(1125, 727);
+  resize(WindowSizeFor(QSize(layout::kDesignWidth, layout::kDesignHeight)));
   if (QScreen* sc = QGuiApplication::primaryScreen()) {
     const QRect a = sc->availableGeometry();
-    move(a.center() - QPoint(1125 / 2, 727 / 2));
+    move(a.center() - QPoint(width() / 2, height() / 2));
   }
   if (auto* p = Find<QWidget>("rzgPreset")) p->move(p->x(), 626);
   FExtraHeight = 0;
@@ -146,12 +145,11 @@ void TfmMain::FormCreate() {
   // 10, 11. The model, written onto the controls.
   CreateModel();
   // 12. The Gain page is the page shown at start.
-  for (const char* name : {"rzgFftGain", "rzgParamGain"}) {
-    if (auto* g = Find<QWidget>(name)) {
-      g->setVisible(true);
-      g->raise();
-    }
-  }
+  auto* gainUpper = Find<QWidget>("rzgFftGain");
+  auto* gainLower = Find<QWidget>("rzgParamGain");
+  for (QWidget* g : {gainUpper, gainLower})
+    if (g) g->setVisible(true);
+  RaisePageGroups(gainUpper, gainLower);
   // 13. The start timer opens the scan.
   if (auto* t = Find<QTimer>("tmStartConnect")) {
     t->setSingleShot(false);

@@ -453,6 +453,9 @@ class TfmMain : public QMainWindow, public ModelHost {
   void rzbMenuInAClick(QObject* sender);
   // The channel whose groups show channel page p: p, or its group's master.
   int PageMaster(int p) const;
+  // Brings a page's two groups to the front of the page area, then the
+  // AES/EBU badges, which stand over every page.
+  void RaisePageGroups(QWidget* upper, QWidget* lower);
   void tmSliderTimer();
   void isDelayInAEnter(QObject* sender);
   // Menus (FMainMenus.cpp).
@@ -537,8 +540,14 @@ class TfmMain : public QMainWindow, public ModelHost {
   }
   // The form's client surface (inside the scroll area).
   QWidget* Client() const { return FClient; }
-  // The window size the layout rules work on (the menu bar included).
+  // The window size the layout rules work on: the outer size of the design
+  // (1125 x 727 holds a client area of 1120 x 676 below its title bar, menu
+  // and borders). It is the client area below the menu bar plus that frame,
+  // so the client area always has the room the rules hand out, whatever
+  // frame the platform draws around the window.
   QSize OuterSize() const;
+  // The size to give the window for an outer size.
+  QSize WindowSizeFor(QSize outer) const;
 
   // ---- state ---------------------------------------------------------------
   LUnitControl* FModel = nullptr;
@@ -619,6 +628,8 @@ class TfmMain : public QMainWindow, public ModelHost {
   void BuildMatrixPage(QWidget* upper, QWidget* lower);
   void FormClose(QCloseEvent* e);
   void FitClient();
+  // The menu bar's height at a window width (it wraps when narrow).
+  int MenuBarHeight(int width) const;
   // Steps of FormCreate and FormClose that reach other subsystems.
   void CreatePlots();
   void CreateModel();

@@ -151,9 +151,12 @@ void TfmMain::BuildPeqBlock(int ch, QWidget* lower, int x, int tableH) {
                     bandButtonPlace(table, b), ch + 1, true);
     btn->setProperty("role", "band");
   }
-  const int sx = x + boxW + 6;
-  const int pitch = in ? 56 : 63;
-  label(lower, "lbEqParam" + s, ch, "PEQ Parameter", QRect(sx, 4, 3 * pitch - 3, 18), Qt::AlignCenter);
+  // Three columns of a caption, a slider and its value edit, 3 pixels apart.
+  // An input's columns share less room: the frequency, whose read-out
+  // ("20.16KHz") is the longest, takes the widest, the Q the narrowest.
+  const int sx = x + boxW + (in ? 4 : 6);
+  const int inWidths[] = {58, 49, 54};
+  const int colWidth = 60;  // an output's
   const struct {
     const char* key;
     const char* cap;
@@ -162,15 +165,18 @@ void TfmMain::BuildPeqBlock(int ch, QWidget* lower, int x, int tableH) {
   } cols[] = {{"Freq", "Freq", 0, 300, 0, 15, "19.7Hz"},
               {"Bw", "Q", 0, 100, 0, 5, "0.4"},
               {"Gain", "Gain", 0, 240, 120, 3, "+0.0dB"}};
+  const int span = in ? inWidths[0] + inWidths[1] + inWidths[2] + 6 : 3 * colWidth + 6;
+  label(lower, "lbEqParam" + s, ch, "PEQ Parameter", QRect(sx, 4, span, 18), Qt::AlignCenter);
+  int cx = sx;
   for (int i = 0; i < 3; ++i) {
-    const int cx = sx + i * pitch;
-    label(lower, QStringLiteral("lbEq") + cols[i].key + s, ch, cols[i].cap, QRect(cx, 24, pitch - 3, 18),
+    const int w = in ? inWidths[i] : colWidth;
+    label(lower, QStringLiteral("lbEq") + cols[i].key + s, ch, cols[i].cap, QRect(cx, 24, w, 18),
           Qt::AlignCenter);
     vslider(lower, QStringLiteral("isEq") + cols[i].key + s, ch, cols[i].min, cols[i].max,
-            cols[i].pos, cols[i].page, QRect(cx + (pitch - 31) / 2, 44, 28, 200));
-    auto* e = edit(lower, QStringLiteral("cvdEq") + cols[i].key + s, ch, cols[i].text,
-                   QRect(cx, 250, pitch - 3, 24));
-    if (in) smallFont(e, 11);
+            cols[i].pos, cols[i].page, QRect(cx + (w - 28) / 2, 44, 28, 200));
+    auto* e = edit(lower, QStringLiteral("cvdEq") + cols[i].key + s, ch, cols[i].text, QRect(cx, 250, w, 24));
+    smallFont(e, 10);
+    cx += w + 3;
   }
   auto* param = edit(lower, "cvdEqParam" + s, ch, QString(), QRect(sx, 274, 0, 10), true);
   param->setFrame(false);

@@ -15,6 +15,15 @@ namespace {
 // active window border (clActiveBorder).
 constexpr TColor kDesktop = 0x000000;
 constexpr TColor kActiveBorder = 0xB4B4B4;
+
+// Unlit segments of the window's meters (0x00BBGGRR): each group's hue at
+// about a sixth of its lit brightness, so silence reads as dark at a glance
+// and a lit segment stands out against its unlit neighbours. The lit colours
+// stay the meter's own (red, yellow, lime; the lamps' orange).
+constexpr TColor kUnlitTop = 0x060628;     // RGB 40, 6, 6
+constexpr TColor kUnlitMiddle = 0x062C30;  // RGB 48, 44, 6
+constexpr TColor kUnlitBottom = 0x0C2C08;  // RGB 8, 44, 12
+constexpr TColor kUnlitLamp = 0x061E34;    // RGB 52, 30, 6
 }  // namespace
 
 QWidget* meter(QWidget* parent, const QString& name, int tag, const QRect& g, int segments) {
@@ -32,9 +41,11 @@ QWidget* meter(QWidget* parent, const QString& name, int tag, const QRect& g, in
   } else if (segments == 1) {
     m->SetFirstNum(0);
     m->SetThirdNum(0);
-    m->SetSecondColor(20123);
     m->SetLSecondColor(4629503);
   }
+  m->SetFirstColor(kUnlitTop);
+  m->SetSecondColor(segments == 1 ? kUnlitLamp : kUnlitMiddle);
+  m->SetThirdColor(kUnlitBottom);
   m->SetMax(segments);
   m->SetPosition(0);
   return m;

@@ -92,7 +92,8 @@ void TfmMain::BuildDynamicsPage(bool limiter, QWidget* upper, QWidget* lower) {
       smallFont(l, 11);
       vslider(col, "is" + k + f + s, ch, sliders[i].min, sliders[i].max, 0, 10,
               QRect(x + 13, 98, 28, 144));
-      smallFont(edit(col, "cvd" + k + f + s, ch, QString(), QRect(x, 248, 54, 24)), 11);
+      // 10 pixels: "999.9ms" and "+20.0dB" stand whole in the column.
+      smallFont(edit(col, "cvd" + k + f + s, ch, QString(), QRect(x, 248, 54, 24)), 10);
     }
   }
 }

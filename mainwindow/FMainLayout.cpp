@@ -11,9 +11,26 @@
 
 namespace {
 // The client area the form is designed for (the window at 1125 x 727 less
-// its menu bar).
+// its title bar, menu and borders), and that frame.
 constexpr QSize kDesignClient(1120, 676);
+constexpr QSize kDesignFrame = QSize(layout::kDesignWidth, layout::kDesignHeight) - kDesignClient;
 }  // namespace
+
+int TfmMain::MenuBarHeight(int width) const {
+  const QWidget* bar = menuWidget();
+  if (!bar || bar->isHidden()) return 0;
+  const int h = bar->heightForWidth(std::max(width, bar->minimumWidth()));
+  return h >= 0 ? h : bar->sizeHint().height();
+}
+
+QSize TfmMain::OuterSize() const {
+  return size() + QSize(kDesignFrame.width(), kDesignFrame.height() - MenuBarHeight(width()));
+}
+
+QSize TfmMain::WindowSizeFor(QSize outer) const {
+  const int w = outer.width() - kDesignFrame.width();
+  return QSize(w, outer.height() - kDesignFrame.height() + MenuBarHeight(w));
+}
 
 void TfmMain::FitClient() {
   if (!FScroll || !FClient) return;

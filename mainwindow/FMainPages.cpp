@@ -88,14 +88,20 @@ void TfmMain::rzbMenuInAClick(QObject* sender) {
   oldLower->hide();
   oldUpper->hide();
   lower->show();
-  lower->raise();
   upper->show();
-  upper->raise();
+  RaisePageGroups(upper, lower);
   if (p == 10)
     RefreshGainOverlays();
   else if (p < 8)
     RefreshChannelOverlays(p);
   FCurrentPage = p;
+}
+
+void TfmMain::RaisePageGroups(QWidget* upper, QWidget* lower) {
+  if (lower) lower->raise();
+  if (upper) upper->raise();
+  for (const char* badge : {"lbInSelDigital", "lbOutSelDigital"})
+    if (auto* l = Find<QWidget>(badge)) l->raise();
 }
 
 void TfmMain::isDelayInAEnter(QObject*) {

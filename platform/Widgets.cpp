@@ -319,7 +319,7 @@ void RzMeter::paintEvent(QPaintEvent*) {
   const double segH = double(height() - 2) / m_max;
   for (int i = 0; i < m_max; ++i) {
     QRectF r(1, 1 + i * segH, width() - 2, segH - 1);
-    p.fillRect(r, i < m_value ? QColor(235, 50, 40) : QColor(58, 22, 22));
+    p.fillRect(r, i < m_value ? QColor(235, 50, 40) : QColor(28, 8, 8));
   }
 }
 

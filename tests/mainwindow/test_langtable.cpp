@@ -109,7 +109,7 @@ TEST(ShippedTables, EnglishTexts) {
       {"SID_INFO_TITLE", "Information"},
       {"SID_EXIT_QUIT", "Are you sure to quit ?"},
       {"SID_INPUT_ID", " Input ID Number"},
-      {"SID_PARAM_KEY", "Frequency  ( ← / → )      Q(＋/－)     Gain (  ↑ / ↓  )"},
+      {"SID_PARAM_KEY", "Frequency  ( ← / → )      Q(+/-)     Gain (  ↑ / ↓  )"},
       {"SID_LANGUAGE", "语言"},
       {"SID_INFO_ERROR_TAP_OVER_1024", "Taps Over Maximum 1024!!"},
       {"SID_NOT_A_KEY", kMenuComment},

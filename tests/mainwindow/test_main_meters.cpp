@@ -74,7 +74,7 @@ TEST_F(Meters, ReportsLightEveryMeterAndLampAndDisconnectBlanksThem) {
   auto* lamp = main->Find<LProgressBar>("pbLimitBackupOut3");
   EXPECT_EQ(lamp->SegmentCount(), 1);
   EXPECT_EQ(lamp->GetMax(), 1);
-  EXPECT_EQ(lamp->Segment(1)->BrushColor(), 20123u);
+  EXPECT_EQ(lamp->Segment(1)->BrushColor(), 0x061E34u);  // dark unlit orange
   EXPECT_EQ(main->Find<LProgressBar>("pbLevelGateInB")->SegmentCount(), 9);
   EXPECT_EQ(main->Find<LProgressBar>("pbLevelGateIn")->GetMax(), 9);
   EXPECT_EQ(main->Find<LProgressBar>("pbLevelOut6")->SegmentCount(), 8);

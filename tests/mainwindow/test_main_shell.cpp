@@ -56,7 +56,7 @@ class MainShell : public ::testing::Test {
 
 TEST_F(MainShell, StartsOfflineOnTheGainPageAndOpensTheScanAfterItsDelay) {
   EXPECT_EQ(main->windowTitle(), "Orvex KT-41R DSP Processor Editor V1.2");
-  EXPECT_EQ(main->size(), QSize(1125, 727));
+  EXPECT_EQ(main->OuterSize(), QSize(1125, 727));
   EXPECT_EQ(main->FCurrentPage, 10);
   EXPECT_EQ(frontPage(), "rzgFftGain");
   EXPECT_TRUE(main->Find<QWidget>("rzgParamGain")->isVisible());
@@ -182,8 +182,10 @@ TEST_F(MainShell, StretchesAboveTheDesignSizeAndScrollsBelow) {
   EXPECT_EQ(mainArea->height(), 629);
   EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
-  main->resize(1325, 827);
+  const QSize design = main->size();
+  main->resize(main->WindowSizeFor(QSize(1325, 827)));
   QCoreApplication::processEvents();
+  EXPECT_EQ(main->size(), design + QSize(200, 100));
   EXPECT_EQ(main->FExtraHeight, 100);
   EXPECT_EQ(mainArea->height(), 729);
   EXPECT_EQ(mainArea->width(), 1312);
@@ -199,7 +201,7 @@ TEST_F(MainShell, StretchesAboveTheDesignSizeAndScrollsBelow) {
   EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
   EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
 
-  main->resize(1125, 727);
+  main->resize(design);
   QCoreApplication::processEvents();
   EXPECT_EQ(main->FExtraHeight, 0);
   EXPECT_EQ(plot->height(), 255);
