@@ -124,13 +124,19 @@ class WindowSet {
   WindowSet(const WindowSet&) = delete;
   WindowSet& operator=(const WindowSet&) = delete;
 
-  // The start's connect press after 10 ms, the scan's steps 10 ms apart and
-  // the level poll every `levelPollMs`; the rest stays. For further changes.
+  // The start's connect press after 10 ms, the scan's steps 10 ms apart,
+  // the level poll every `levelPollMs` and long reply time-outs; the rest
+  // stays. For further changes.
   platform::Timings& shortTimings(int levelPollMs) {
     auto& t = platform::timings();
     t.startConnectMs = 10;
     t.scanStepMs = 10;
     t.levelPollMs = levelPollMs;
+    // Reply time-outs beyond a loaded machine's answer time: a resend would
+    // be the machine's speed, not the editor's behaviour (the link tests
+    // cover time-outs and resends).
+    t.connectReplyMs = 2000;
+    t.identifiedReplyMs = 5000;
     return t;
   }
   // The emulator serves TCP on 127.0.0.1 (any free port) and the endpoints
