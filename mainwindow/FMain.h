@@ -350,6 +350,10 @@ class TfmMain : public QMainWindow, public ModelHost {
   void SetChannelLink(int channel, std::uint16_t mask);
   // False when the FIR tap budget refused the copy: nothing copied or sent.
   bool CopyChannelSettings(int source, int destination, bool refresh);
+  // The taps that copy asks of the budget, and the copy itself once they are
+  // reserved (the link dialog reserves a whole grid's copies at once).
+  int ChannelCopyDemand(int source, int destination) const;
+  bool CopyReservedChannel(int source, int destination, bool refresh);
   void ApplyLinkChanges();
   // The pages' controls by name, found once (channels/qt/ChannelPages.h).
   std::shared_ptr<struct ChannelPages> FChannelPages;
