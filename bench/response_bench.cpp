@@ -93,6 +93,25 @@ void BM_ChannelFullRecompute(benchmark::State& state)
 }
 BENCHMARK(BM_ChannelFullRecompute)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// An overlay's curve in the other mode than its channel's plot shows: a
+// plot without a control built, the same output computed into it in
+// magnitude (0) or phase (1). The window pays it once per change of that
+// channel's curve.
+void BM_OtherModeCurve(benchmark::State& state)
+{
+    std::vector<PeqBandValues> bands(6);
+    for (int i = 0; i < 6; ++i) bands[i] = {30.0 * std::pow(2.6, i), -6.0 + 2 * i, 1.0 + 0.2 * i, i % 9, false};
+    for (auto _ : state) {
+        Plot other(nullptr);
+        other.SetPhaseMode(state.range(0) != 0);
+        ComputeEqSections(other, 2, bands, false);
+        ComputeCutSection(other, 2, true, false, 0, 20, 80.0);
+        ComputeCutSection(other, 2, false, false, 0, 18, 8000.0);
+        benchmark::DoNotOptimize(other.Section(kSectionSum).Response.data());
+    }
+}
+BENCHMARK(BM_OtherModeCurve)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_Fir2048(benchmark::State& state)
 {
     std::vector<float> taps(2048);

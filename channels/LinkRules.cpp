@@ -52,6 +52,22 @@ int GridTapTotal(const Leaders& leaders, const std::array<int, kChannels>& taps)
   return total;
 }
 
+std::vector<std::pair<int, int>> GridJoins(const Leaders& leaders,
+                                           const std::function<std::uint16_t(int)>& storedMask) {
+  std::vector<std::pair<int, int>> joins;
+  for (int c = 0; c < kChannels; ++c)
+    for (int r = c + 1; r < EndOfKind(c); ++r)
+      if (leaders[static_cast<std::size_t>(r)] == c && !(storedMask(c) & OwnBit(r))) joins.emplace_back(c, r);
+  return joins;
+}
+
+int GridCopyDemand(const Leaders& leaders, const std::function<std::uint16_t(int)>& storedMask,
+                   const std::function<int(int, int)>& copyDemand) {
+  int total = 0;
+  for (const auto& [master, member] : GridJoins(leaders, storedMask)) total += copyDemand(master, member);
+  return total;
+}
+
 bool ApplyGrid(Leaders& leaders, const GridHost& host) {
   bool changed = false;
   for (int c = 0; c < kChannels; ++c) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace links {
@@ -43,6 +44,21 @@ Leaders AloneLeaders();
 // The FIR taps the grid asks for: every channel counts the taps of the
 // channel it follows.
 int GridTapTotal(const Leaders& leaders, const std::array<int, kChannels>& taps);
+
+// The copies the grid's Set makes, in its order: (master, member) for every
+// member that joins another master now, that is whose bit that master's
+// stored mask lacks (a channel that heads its own group again copies
+// nothing). Set changes a master's mask only after its own column, so the
+// list holds for the whole Set.
+std::vector<std::pair<int, int>> GridJoins(const Leaders& leaders,
+                                           const std::function<std::uint16_t(int)>& storedMask);
+
+// The taps the grid's copies ask of the budget together: the sum of
+// copyDemand(master, member) over GridJoins. Reserved once before the first
+// copy, so a copy that takes taps never has to wait for a later one that
+// gives taps back.
+int GridCopyDemand(const Leaders& leaders, const std::function<std::uint16_t(int)>& storedMask,
+                   const std::function<int(int master, int member)>& copyDemand);
 
 // What the grid's Set does, step by step, through the window.
 struct GridHost {

@@ -529,6 +529,16 @@ void LDarkStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex
         DrawButtonFace(p, t->rect, face);
         QPalette pal = t->palette;
         pal.setColor(QPalette::ButtonText, face.text);
+        if (!t->icon.isNull() && t->toolButtonStyle != Qt::ToolButtonTextOnly) {
+          // A button with a picture (the file dialogs' tool bar): the
+          // picture, with its text where the button's style asks for one.
+          QStyleOptionToolButton label = *t;
+          label.palette = pal;
+          const int fw = pixelMetric(PM_DefaultFrameWidth, opt, w);
+          label.rect = t->rect.adjusted(fw, fw, -fw, -fw);
+          drawControl(CE_ToolButtonLabel, &label, p, w);
+          return;
+        }
         drawItemText(p, t->rect, Qt::AlignCenter | Qt::TextShowMnemonic, pal,
                      t->state & State_Enabled, t->text, QPalette::ButtonText);
         return;

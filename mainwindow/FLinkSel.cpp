@@ -212,6 +212,16 @@ void TfmLinkSel::bnSetClick() {
   const links::Leaders before = masters;
   links::GridHost grid;
   grid.storedMask = [this](int c) { return host_.linkMask ? host_.linkMask(c) : std::uint16_t(0); };
+  // The copies' taps are reserved together: the grid's total fits, so no
+  // copy may be refused on the way because an earlier one was counted
+  // before a later one gives taps back. Refused, nothing is applied.
+  if (host_.reserveTaps && !links::GridJoins(masters, grid.storedMask).empty()) {
+    const auto demand = [this](int c, int r) { return host_.copyDemand ? host_.copyDemand(c, r) : 0; };
+    if (!host_.reserveTaps(links::GridCopyDemand(masters, grid.storedMask, demand))) {
+      RestoreFromModel();
+      return;
+    }
+  }
   grid.setCaption = [this](int c, int r) {
     if (host_.setMenuCaption) host_.setMenuCaption(c, r);
   };

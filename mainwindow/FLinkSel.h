@@ -22,7 +22,11 @@ struct LinkSelHost {
   std::function<std::uint16_t(int channel)> linkMask;     // the channel's own stored mask
   std::function<std::uint16_t(int channel)> linkGroup;    // the channel's group (kind mask)
   std::function<int(int channel)> channelFirTaps;
-  // Master onto member; false when the tap budget refused it.
+  // The taps a copy of master onto member asks of the budget, and the
+  // budget's grant of a demand (false, with its message shown, when refused).
+  std::function<int(int source, int target)> copyDemand;
+  std::function<bool(int demand)> reserveTaps;
+  // Master onto member, its taps already reserved; false when refused.
   std::function<bool(int source, int target, bool refresh)> copySettings;
   std::function<void(int channel, std::uint16_t mask)> setChannelLink;
   std::function<void()> applyLinkChanges;

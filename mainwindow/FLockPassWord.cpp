@@ -85,7 +85,7 @@ void TfmLockPassWord::tmCheckTimer() {
         // The dialog closes at once: the message belongs to the main window.
         platform::notifier().information(parentWidget(), QGuiApplication::applicationDisplayName(),
                                          "Check Time Out!");
-        bnCancel->click();
+        bnCancelClick();  // as Cancel, whatever state the button is in
       }
       break;
     default:  // a verdict the device does not give: wait for another try

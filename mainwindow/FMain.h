@@ -179,9 +179,23 @@ class TfmMain : public QMainWindow, public ModelHost {
   void RefreshLowCutSection(LMyFFTDrawHpLp6dB* control);   // outputs only
   void RefreshHighCutSection(LMyFFTDrawHpLp6dB* control);  // outputs only
   void RefreshFirSection(LMyFFTDrawHpLp6dB* control);
-  // Views and overlays (FMainOverlays.cpp).
+  // The same sections of channel ch computed into any plot (the channel's
+  // own, or one in the other mode for an overlay); false, with nothing
+  // computed, when a control they read is missing.
+  bool ComputeEqSectionsOf(Plot& plot, int ch);
+  bool ComputeCutSectionOf(Plot& plot, int ch, bool highPass);  // outputs only
+  bool ComputeFirSectionOf(Plot& plot, int ch);
+  void ComputeChannelCurve(Plot& plot, int ch);
+  // Views and overlays (FMainOverlays.cpp). An overlay shows the other
+  // channel's curve in the mode of the plot it is drawn on, the Gain plots
+  // magnitudes.
   void RefreshGainOverlays();
   void RefreshChannelOverlays(int channel);
+  // Channel c's summed curve in magnitude or phase: its plot's own when the
+  // plot is in that mode, else computed once per change of that curve.
+  // (kGridPoints values; empty for a channel without a plot).
+  std::span<const float> ChannelCurve(int c, bool phase);
+  std::shared_ptr<struct OtherModeCurves> FOtherModeCurves;
   // PEQ band selection and reset (FMainPeqBands.cpp).
   void ClearEqBandSelection();
   void SelectFirstEqBands();
@@ -350,6 +364,10 @@ class TfmMain : public QMainWindow, public ModelHost {
   void SetChannelLink(int channel, std::uint16_t mask);
   // False when the FIR tap budget refused the copy: nothing copied or sent.
   bool CopyChannelSettings(int source, int destination, bool refresh);
+  // The taps that copy asks of the budget, and the copy itself once they are
+  // reserved (the link dialog reserves a whole grid's copies at once).
+  int ChannelCopyDemand(int source, int destination) const;
+  bool CopyReservedChannel(int source, int destination, bool refresh);
   void ApplyLinkChanges();
   // The pages' controls by name, found once (channels/qt/ChannelPages.h).
   std::shared_ptr<struct ChannelPages> FChannelPages;

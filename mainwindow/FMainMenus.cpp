@@ -85,7 +85,7 @@ void TfmMain::OutSelectClick(bool digital) {
 }
 
 void TfmMain::OpenClick() {
-  platform::fileDialogs().openFileName(this, QString(), "*.prs|*.prs", [this](const QString& path) {
+  platform::fileDialogs().open(this, QString(), "*.prs|*.prs", [this](const QString& path) {
     {
       UpdatingScope updating(*this, 1);
       OpenPresetFileNamed(path);

@@ -1,10 +1,18 @@
 #include "platform/FileDialogs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
 
 namespace platform {
 
@@ -18,18 +26,42 @@ QString toQtFilter(const QString& filter) {
 }
 
 namespace {
+
+// The detail view's date column as wide as the longest date it shows (the
+// file system model writes the system locale's short date and time), and
+// the dialog widened, within its screen, until every column is in view.
+void FitDateColumn(QFileDialog* d) {
+  auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!view || !view->header() || view->header()->count() < 4) return;
+  QHeaderView* header = view->header();
+  const QFontMetrics fm(view->font());
+  const QLocale locale = QLocale::system();
+  int text = 0;
+  for (int month = 1; month <= 12; ++month)
+    text = std::max(text, fm.horizontalAdvance(locale.toString(
+                              QDateTime(QDate(2000, month, 28), QTime(20, 58, 58)), QLocale::ShortFormat)));
+  // The item's text margins on both sides, and a little air.
+  const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
+  header->resizeSection(3, std::max(header->sectionSizeHint(3), text + margins));
+  const int missing = header->length() - view->viewport()->width();
+  if (missing <= 0) return;
+  int width = d->width() + missing;
+  if (const QScreen* screen = d->screen()) width = std::min(width, screen->availableGeometry().width());
+  d->resize(width, d->height());
+}
+
 class SystemDialogs : public FileDialogs {
  public:
-  void openFileName(QWidget* parent, const QString& caption, const QString& filter,
+  void openFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& folder,
                     Done done) override {
-    auto* d = new QFileDialog(parent, caption, QString(), toQtFilter(filter));
+    auto* d = new QFileDialog(parent, caption, folder, toQtFilter(filter));
     d->setAcceptMode(QFileDialog::AcceptOpen);
     d->setFileMode(QFileDialog::ExistingFile);
     run(d, std::move(done));
   }
   void saveFileName(QWidget* parent, const QString& caption, const QString& filter,
-                    const QString& defaultSuffix, Done done) override {
-    auto* d = new QFileDialog(parent, caption, QString(), toQtFilter(filter));
+                    const QString& defaultSuffix, const QString& folder, Done done) override {
+    auto* d = new QFileDialog(parent, caption, folder, toQtFilter(filter));
     d->setAcceptMode(QFileDialog::AcceptSave);
     d->setFileMode(QFileDialog::AnyFile);
     d->setDefaultSuffix(defaultSuffix);
@@ -49,6 +81,7 @@ class SystemDialogs : public FileDialogs {
       if (done) done(name);
     });
     d->open();
+    FitDateColumn(d);
   }
 };
 
@@ -70,13 +103,26 @@ void FileDialogs::confirmOverwrite(QWidget* parent, const QString& path, std::fu
   box->open();
 }
 
+void FileDialogs::open(QWidget* parent, const QString& caption, const QString& filter, Done done) {
+  // The answer may come after another set of dialogs was installed: the
+  // one in use then keeps the folder.
+  openFileName(parent, caption, filter, lastFolder_, [done](const QString& name) {
+    fileDialogs().noteFile(name);
+    if (done) done(name);
+  });
+}
+
+void FileDialogs::noteFile(const QString& path) {
+  if (!path.isEmpty()) lastFolder_ = QFileInfo(path).absolutePath();
+}
+
 FileDialogs& fileDialogs() { return gCurrentDialogs ? *gCurrentDialogs : gSystem; }
 void setFileDialogs(FileDialogs* d) { gCurrentDialogs = d; }
 
 void saveFileAs(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultSuffix,
                 std::function<QString(const QString&)> finalName, FileDialogs::Done done) {
   fileDialogs().saveFileName(
-      parent, caption, filter, defaultSuffix,
+      parent, caption, filter, defaultSuffix, fileDialogs().lastFolder(),
       [parent, caption, filter, defaultSuffix, finalName, done](const QString& chosen) {
         if (chosen.isEmpty()) {
           if (done) done(QString());
@@ -84,11 +130,13 @@ void saveFileAs(QWidget* parent, const QString& caption, const QString& filter, 
         }
         const QString path = finalName ? finalName(chosen) : chosen;
         if (!QFileInfo::exists(path)) {
+          fileDialogs().noteFile(path);
           if (done) done(path);
           return;
         }
         fileDialogs().confirmOverwrite(parent, path, [=](bool replace) {
           if (replace) {
+            fileDialogs().noteFile(path);
             if (done) done(path);
           } else {
             saveFileAs(parent, caption, filter, defaultSuffix, finalName, done);

@@ -1,6 +1,5 @@
 #include "response/FirFile.h"
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -92,9 +91,11 @@ Result read(Next next) {
         r.status = Status::TooMany;
         return r;
       }
-      const double d = TokenValue(text);
-      if (!(std::fabs(d) <= FLT_MAX)) return {Status::NotFinite, {}};
-      r.values.push_back(static_cast<float>(d));
+      // Finite is judged on the float the value becomes: printf's text of
+      // the float's extremes lies a little beyond them and rounds back.
+      const float v = static_cast<float>(TokenValue(text));
+      if (!std::isfinite(v)) return {Status::NotFinite, {}};
+      r.values.push_back(v);
     }
     if (!separated) break;
   }

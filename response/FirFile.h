@@ -7,8 +7,9 @@
 // The reader refuses what cannot be loaded whole: a file that cannot be
 // opened or read to its end, a byte no number can hold (letters other than
 // A..E and e, bytes 0x80..0xFD), a token (a value with its separator) of more
-// than 52 characters, a value that is not a finite 32-bit float (1e39,
-// -1e999) and a file without a single value. A 2049th value ends the reading;
+// than 52 characters, a value that does not become a finite 32-bit float
+// (1e39, -1e999; printf's "-3.40282347e+38" rounds to the float's lowest
+// value and passes) and a file without a single value. A 2049th value ends the reading;
 // the 2048 before it are kept and the result says TooMany, because the
 // callers check the coefficients and the count in an order of their own.
 

@@ -64,6 +64,7 @@ void Plot::DrawSum(int channel)
     // The section holds the sum as floats, and the control draws what the
     // section holds.
     PlotSection& sum = *sections_[kSectionSum];
+    ++sumRevision_;
     for (std::size_t i = 0; i < total.size(); ++i) {
         sum.Response[i] = static_cast<float>(total[i]);
         total[i] = sum.Response[i];

@@ -43,6 +43,9 @@ public:
     const PlotSection& Section(int index) const;
     PlotTarget* Control() const { return control_; }
     bool PhaseMode() const { return phase_ != 0; }
+    // Counts the sums drawn: a copy of section 33 taken at one count is
+    // current while the count stays.
+    std::uint32_t SumRevision() const { return sumRevision_; }
     int SectionCount() const { return sectionCount_; }
 
     // Places block index at the section's frequency and the given y, with
@@ -71,6 +74,7 @@ private:
 
     int sectionCount_ = kPlotSections;
     std::uint8_t phase_ = 0;
+    std::uint32_t sumRevision_ = 0;
     PlotTarget* control_;
     std::array<std::unique_ptr<PlotSection>, kPlotSections> sections_;
 };

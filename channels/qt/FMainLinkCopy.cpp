@@ -20,13 +20,23 @@ std::uint16_t TfmMain::LinkGroupMask(int channel) const {
 
 void TfmMain::SetChannelLink(int channel, std::uint16_t mask) { FModel->SetLinkMask(channel, mask); }
 
+int TfmMain::ChannelCopyDemand(int source, int destination) const {
+  if (!FModel || source == destination || !links::SameKind(source, destination)) return 0;
+  return links::CopyDemand(ChannelFirTaps(source), ChannelFirTaps(destination),
+                           FModel->LinkedChannelCount(destination));
+}
+
 bool TfmMain::CopyChannelSettings(int source, int destination, bool refresh) {
   if (source == destination) return true;
   // An input's settings never go onto an output, nor the other way round.
   if (!links::SameKind(source, destination)) return false;
-  const int demand = links::CopyDemand(ChannelFirTaps(source), ChannelFirTaps(destination),
-                                       FModel->LinkedChannelCount(destination));
-  if (ReserveFirTaps(demand)) return false;
+  if (ReserveFirTaps(ChannelCopyDemand(source, destination))) return false;
+  return CopyReservedChannel(source, destination, refresh);
+}
+
+bool TfmMain::CopyReservedChannel(int source, int destination, bool refresh) {
+  if (source == destination) return true;
+  if (!links::SameKind(source, destination)) return false;
   if (FDeviceOnline) {
     // The device copies; with refresh its acknowledgement starts a full read.
     if (refresh) FAckState = 6;
@@ -67,7 +77,9 @@ void chpages::WireLinkCopy(TfmMain& m) {
     host.linkMask = [&m](int ch) { return m.FModel->LinkMask(ch); };
     host.linkGroup = [&m](int ch) { return m.LinkGroupMask(ch); };
     host.channelFirTaps = [&m](int ch) { return m.ChannelFirTaps(ch); };
-    host.copySettings = [&m](int a, int b, bool refresh) { return m.CopyChannelSettings(a, b, refresh); };
+    host.copyDemand = [&m](int a, int b) { return m.ChannelCopyDemand(a, b); };
+    host.reserveTaps = [&m](int demand) { return !m.ReserveFirTaps(demand); };
+    host.copySettings = [&m](int a, int b, bool refresh) { return m.CopyReservedChannel(a, b, refresh); };
     host.setChannelLink = [&m](int ch, std::uint16_t mask) { m.SetChannelLink(ch, mask); };
     host.applyLinkChanges = [&m] { m.ApplyLinkChanges(); };
     host.setMenuCaption = [&m](int master, int member) { m.SetMenuCaption(master, member); };

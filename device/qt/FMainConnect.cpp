@@ -149,9 +149,8 @@ void TfmMain::WireDeviceDialogs() {
   onMenu("LockSetup", [f] { forms::ShowModal(f->fmLockSetup); });
   onMenu("LockMode", [f] { forms::ShowModal(f->fmLockMode); });
   onMenu("InFir", [f] { forms::ShowModal(f->fmInFirPassWord); });
-  onMenu("Connected", [this] {
-    if (auto* b = Find<QAbstractButton>("rzbMenuLink")) b->click();
-  });
+  // The connect button's handler, also while the button is disabled.
+  onMenu("Connected", [this] { rzbMenuLinkClick(); });
   // The traffic monitor (the hidden Help item) is attached and shown by the
   // window's menus (mainwindow/FMainMenus.cpp).
 }
@@ -426,7 +425,9 @@ void TfmMain::rzbMenuLinkClick() {
 
 void TfmMain::tmStartConnectTimer() {
   if (auto* t = Find<QTimer>("tmStartConnect")) t->stop();
-  if (auto* b = Find<QAbstractButton>("rzbMenuLink")) b->click();
+  // The button's handler itself: a click on the button would do nothing
+  // while it is disabled.
+  rzbMenuLinkClick();
 }
 
 void TfmMain::tmDisconnectTimer() {

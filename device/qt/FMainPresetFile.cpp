@@ -71,8 +71,8 @@ void TfmMain::SavePresetFile() {
 }
 
 void TfmMain::OpenPresetFile() {
-  platform::fileDialogs().openFileName(this, QString(), "*.prs|*.prs",
-                                       [this](const QString& path) { OpenPresetFileNamed(path); });
+  platform::fileDialogs().open(this, QString(), "*.prs|*.prs",
+                               [this](const QString& path) { OpenPresetFileNamed(path); });
 }
 
 void TfmMain::OpenPresetFileNamed(const QString& path) {

@@ -164,8 +164,8 @@ void TfmMain::OpenUnitFile() {
     inform(this, "SID_INFO_CON_FIRST");
     return;
   }
-  platform::fileDialogs().openFileName(this, QString(), "*.unt|*.unt",
-                                       [this](const QString& path) { OpenUnitFileNamed(path); });
+  platform::fileDialogs().open(this, QString(), "*.unt|*.unt",
+                               [this](const QString& path) { OpenUnitFileNamed(path); });
 }
 
 void TfmMain::OpenUnitFileNamed(const QString& path) {

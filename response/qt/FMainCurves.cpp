@@ -32,14 +32,11 @@ void TfmMain::CalcCutCurve(bool highPass, int slope, double freqHz, int base, in
   ::CalcCutCurve(*FPlots[channel], highPass, slope, freqHz, base);
 }
 
-void TfmMain::RefreshEqSections(LMyFFTDrawHpLp6dB* control) {
-  int ch = 0;
-  Plot* plot = ChannelPlot(control, &ch);
-  if (!plot) return;
+bool TfmMain::ComputeEqSectionsOf(Plot& plot, int ch) {
   const QString s = platform::channelSuffix(ch);
   auto* table = Find<TMyPEQType8>("peqPeq" + s);
   auto* firView = Find<QRadioButton>("rbShowFir" + s);
-  if (!table || !firView) return;
+  if (!table || !firView) return false;
   const int bands = std::min(table->GetChannelNumber(), ch < 2 ? 14 : 6);
   std::vector<PeqBandValues> rows(static_cast<std::size_t>(std::max(bands, 0)));
   for (int r = 0; r < bands; ++r) {
@@ -50,19 +47,52 @@ void TfmMain::RefreshEqSections(LMyFFTDrawHpLp6dB* control) {
     b.peqType = table->GetTypeValue(r);
     b.bypass = table->GetBypassValue(r);
   }
-  ComputeEqSections(*plot, ch, rows, firView->isChecked());
+  ComputeEqSections(plot, ch, rows, firView->isChecked());
+  return true;
+}
+
+bool TfmMain::ComputeCutSectionOf(Plot& plot, int ch, bool highPass) {
+  if (ch < 2 || ch > 7) return false;
+  auto* firView = Find<QRadioButton>("rbShowFir" + platform::channelSuffix(ch));
+  if (!firView) return false;
+  const OutputFilterSettings st = FModel->GetOutputFilterSettings(ch);
+  const int index = highPass ? st.hpFreq : st.lpFreq;
+  const int slope = highPass ? st.hpSlope : st.lpSlope;
+  ComputeCutSection(plot, ch, highPass, firView->isChecked(), st.mode, slope, IndexToFreq(index));
+  return true;
+}
+
+bool TfmMain::ComputeFirSectionOf(Plot& plot, int ch) {
+  if (ch < 0 || ch > 7) return false;
+  const QString s = platform::channelSuffix(ch);
+  auto* eqView = Find<QRadioButton>("rbShowEq" + s);
+  if (!eqView) return false;
+  const int count = std::clamp(FFirCount[ch], 0, 2048);
+  const std::span<const float> coeffs(FFirCoeffs[ch], 2048);
+  if (ch >= 2) {
+    if (!Find<QWidget>("rzcMode" + s)) return false;
+    const OutputFilterSettings st = FModel->GetOutputFilterSettings(ch);
+    ComputeOutputFirSection(plot, ch, st.mode, checked(eqView), FirDesignOf(st.fir), coeffs, count);
+  } else {
+    ComputeInputFirSection(plot, ch, FModel->InputFirBypassed(ch), checked(eqView), coeffs, count);
+  }
+  return true;
+}
+
+void TfmMain::ComputeChannelCurve(Plot& plot, int ch) {
+  if (!ComputeEqSectionsOf(plot, ch)) return;
+  if (ch >= 2 && !(ComputeCutSectionOf(plot, ch, true) && ComputeCutSectionOf(plot, ch, false))) return;
+  ComputeFirSectionOf(plot, ch);
+}
+
+void TfmMain::RefreshEqSections(LMyFFTDrawHpLp6dB* control) {
+  int ch = 0;
+  if (Plot* plot = ChannelPlot(control, &ch)) ComputeEqSectionsOf(*plot, ch);
 }
 
 void TfmMain::RefreshCutSection(LMyFFTDrawHpLp6dB* control, bool highPass) {
   int ch = 0;
-  Plot* plot = ChannelPlot(control, &ch);
-  if (!plot || ch < 2) return;
-  auto* firView = Find<QRadioButton>("rbShowFir" + platform::channelSuffix(ch));
-  if (!firView) return;
-  const OutputFilterSettings st = FModel->GetOutputFilterSettings(ch);
-  const int index = highPass ? st.hpFreq : st.lpFreq;
-  const int slope = highPass ? st.hpSlope : st.lpSlope;
-  ComputeCutSection(*plot, ch, highPass, firView->isChecked(), st.mode, slope, IndexToFreq(index));
+  if (Plot* plot = ChannelPlot(control, &ch)) ComputeCutSectionOf(*plot, ch, highPass);
 }
 
 void TfmMain::RefreshLowCutSection(LMyFFTDrawHpLp6dB* control) { RefreshCutSection(control, true); }
@@ -72,19 +102,7 @@ void TfmMain::RefreshHighCutSection(LMyFFTDrawHpLp6dB* control) { RefreshCutSect
 void TfmMain::RefreshFirSection(LMyFFTDrawHpLp6dB* control) {
   int ch = 0;
   Plot* plot = ChannelPlot(control, &ch);
-  if (!plot) return;
-  const QString s = platform::channelSuffix(ch);
-  auto* eqView = Find<QRadioButton>("rbShowEq" + s);
-  if (!eqView) return;
-  const int count = std::clamp(FFirCount[ch], 0, 2048);
-  const std::span<const float> coeffs(FFirCoeffs[ch], 2048);
-  if (ch >= 2) {
-    if (!Find<QWidget>("rzcMode" + s)) return;
-    const OutputFilterSettings st = FModel->GetOutputFilterSettings(ch);
-    FirSnapshot(ch) = st.fir;
-    ComputeOutputFirSection(*plot, ch, st.mode, checked(eqView), FirDesignOf(st.fir), coeffs, count);
-  } else {
-    ComputeInputFirSection(*plot, ch, FModel->InputFirBypassed(ch), checked(eqView), coeffs, count);
-  }
+  if (!plot || !ComputeFirSectionOf(*plot, ch)) return;
+  if (ch >= 2) FirSnapshot(ch) = FModel->GetOutputFilterSettings(ch).fir;
   control->UpdateCurvePage();
 }

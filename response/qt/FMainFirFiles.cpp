@@ -68,7 +68,7 @@ void copyRow(TfmMain* w, int from, int to) {
 }
 
 void askFile(TfmMain* w, int ch, void (TfmMain::*load)(int, const QString&)) {
-  platform::fileDialogs().openFileName(w, QString(), kFilter, [w, ch, load](const QString& path) {
+  platform::fileDialogs().open(w, QString(), kFilter, [w, ch, load](const QString& path) {
     if (!path.isEmpty()) platform::guarded([&] { (w->*load)(ch, path); });
   });
 }

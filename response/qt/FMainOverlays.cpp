@@ -3,6 +3,13 @@
 // Copies are taken lazily: a changed curve flags its channel in the masks of
 // every plot of its kind (FOverlayDirty), and a plot copies a flagged
 // channel's curve the next time its overlays are refreshed.
+//
+// A copy is always in the mode of the plot it is drawn on (the Gain plots
+// are magnitude plots), whatever mode the other channel's own plot shows:
+// a magnitude drawn on a phase axis, or a phase on a dB axis, would read as
+// a level or an angle the channel does not have. A channel plot in the same
+// mode hands its own summed curve over; for the other mode the channel's
+// curve is computed once per change of its plot's sum and kept.
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -19,9 +26,14 @@ namespace overlays {
 // 39 + the channel's index within its kind.
 int OverlaySection(int c) { return kSectionOverlay + (c < 2 ? c : c - 2); }
 
-void CopyCurve(Plot& to, int section, const Plot& from) {
-  to.Section(section).Response = from.Section(kSectionSum).Response;
+void CopyCurve(TfmMain* m, Plot& to, int section, int c) {
+  const std::span<const float> curve = m->ChannelCurve(c, to.PhaseMode());
+  auto& out = to.Section(section).Response;
+  if (curve.size() == out.size()) std::copy(curve.begin(), curve.end(), out.begin());
 }
+
+// Bits of the channels of a plot's kind.
+std::uint32_t KindBits(int channel) { return channel < 2 ? 0x03u : 0xFCu; }
 
 // The plot an overlay button belongs to: 0..7 a channel plot, 8 and 9 the
 // Gain plots; -1 when the name says none.
@@ -87,6 +99,9 @@ void ShowMagnitudeOrPhase(TfmMain* m, QObject* sender, bool phase) {
   control->UpdateCurvePage();
   group->update();
   m->FlagCurveChanged(c);
+  // Every copy this plot holds is of the mode it has left: all are taken
+  // again, so an overlay turned on later is on this plot's axis too.
+  m->FOverlayDirty[c] |= KindBits(c);
   m->RefreshChannelOverlays(c);
 }
 
@@ -95,6 +110,37 @@ void ShowMagnitudeOrPhase(TfmMain* m, QObject* sender, bool phase) {
 void TfmMain::rbShowGainInAClick(QObject* sender) { ShowMagnitudeOrPhase(this, sender, false); }
 
 void TfmMain::rbShowPhaseInAClick(QObject* sender) { ShowMagnitudeOrPhase(this, sender, true); }
+
+// The other mode's curve of one channel, kept until its plot draws a new sum.
+struct OtherModeCurves {
+  struct Entry {
+    bool valid = false;
+    bool phase = false;
+    std::uint32_t revision = 0;
+    std::array<float, kGridPoints> curve{};
+  };
+  std::array<Entry, kPlotChannels> entries;
+};
+
+std::span<const float> TfmMain::ChannelCurve(int c, bool phase) {
+  if (c < 0 || c >= kPlotChannels || !FPlots[c]) return {};
+  const Plot& own = *FPlots[c];
+  if (own.PhaseMode() == phase) return own.Section(kSectionSum).Response;
+  if (!FOtherModeCurves) FOtherModeCurves = std::make_shared<OtherModeCurves>();
+  OtherModeCurves::Entry& e = FOtherModeCurves->entries[static_cast<std::size_t>(c)];
+  if (!e.valid || e.phase != phase || e.revision != own.SumRevision()) {
+    // The channel's sections afresh on a plot without a control, as its own
+    // plot computes them.
+    Plot other(nullptr);
+    other.SetPhaseMode(phase);
+    ComputeChannelCurve(other, c);
+    e.curve = other.Section(kSectionSum).Response;
+    e.valid = true;
+    e.phase = phase;
+    e.revision = own.SumRevision();
+  }
+  return e.curve;
+}
 
 void TfmMain::RefreshChannelOverlays(int channel) {
   // Only the eight channel plots have overlays.
@@ -108,7 +154,7 @@ void TfmMain::RefreshChannelOverlays(int channel) {
     const std::uint32_t bit = 1u << c;
     if (!(FOverlayDirty[channel] & bit) || !FPlots[c]) continue;
     FOverlayDirty[channel] &= ~bit;
-    CopyCurve(plot, OverlaySection(c), *FPlots[c]);
+    CopyCurve(this, plot, OverlaySection(c), c);
     if (button->isActive()) plot.ShowSection(OverlaySection(c), ChannelColors[static_cast<std::size_t>(c)]);
   }
   if (auto* control = PlotControl(this, channel)) control->UpdateCurvePage();
@@ -119,7 +165,7 @@ void TfmMain::RefreshGainOverlays() {
   Plot* out = FPlots[9];
   if (!in || !out) return;
   for (int c = 0; c < 8; ++c)
-    if (FPlots[c]) CopyCurve(c < 2 ? *in : *out, c, *FPlots[c]);
+    if (FPlots[c]) CopyCurve(this, c < 2 ? *in : *out, c, c);
   for (int c = 0; c < 8; ++c) {
     auto* button = Find<platform::LedButton>("vrbShow" + platform::channelMark(c) + "Gain");
     if (!button) return;

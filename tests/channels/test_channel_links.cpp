@@ -185,33 +185,63 @@ TEST_F(Links, TapBudgetOfTheGrid) {
   ASSERT_TRUE(rig->settle());
   EXPECT_TRUE(rig->frames().empty());
 
-  // 7168: Out6 follows Out1 too. The copies themselves take taps one by
-  // one: Out5's copy would pass the budget before Out6's gives one back, so
-  // Out5 is refused and stays alone with its own settings.
+  // 7168: Out6 follows Out1 too. Out2..Out5 each take 512 taps and Out6
+  // gives one back: the grid's net demand (2047) is reserved once, so no
+  // copy is refused on the way although the taps are counted before Out6's
+  // copy comes.
   ASSERT_EQ(m.FFirTapsUsed, 4096 + 512 + 513);  // as the upload's end counted them
   for (int row = 3; row <= 7; ++row) follow(row, 2);
   QTest::mouseClick(dialog()->bnSet, Qt::LeftButton);
   EXPECT_EQ(dialog()->FTapTotal, 7168);
-  EXPECT_TRUE(info()->isVisible());
+  EXPECT_FALSE(info()->isVisible());
   EXPECT_FALSE(dialog()->isVisible());
-  EXPECT_TRUE(dialog()->LinkButton(6, 6)->isDown());
-  closeInfo();
+  EXPECT_EQ(m.FFirTapsUsed, 7168);
   ASSERT_TRUE(qtpump::pumpUntil([&] { return rig->ready(); }, 15000));
-  EXPECT_EQ(head(commands(*rig), 10), (std::vector<Frame>{{MCS_COPY_CHANNEL, {2, 3}},
+  EXPECT_EQ(head(commands(*rig), 12), (std::vector<Frame>{{MCS_COPY_CHANNEL, {2, 3}},
                                                          {MCS_COPY_CHANNEL, {2, 4}},
                                                          {MCS_COPY_CHANNEL, {2, 5}},
+                                                         {MCS_COPY_CHANNEL, {2, 6}},
                                                          {MCS_COPY_CHANNEL, {2, 7}},
-                                                         {MCS_SET_LINK, {2, 0x2F}},
+                                                         {MCS_SET_LINK, {2, 0x3F}},
                                                          {MCS_SET_LINK, {3, 0}},
                                                          {MCS_SET_LINK, {4, 0}},
                                                          {MCS_SET_LINK, {5, 0}},
+                                                         {MCS_SET_LINK, {6, 0}},
                                                          {MCS_SET_LINK, {7, 0}},
                                                          {MCS_POLL, {}}}));
   EXPECT_EQ(rig->modelBlock(), rig->deviceBlock());
-  EXPECT_EQ(m.FModel->LinkedChannels(6), 0x10);
-  EXPECT_EQ(m.FModel->GetOutputFilterSettings(6).mode, 0);
-  EXPECT_EQ(m.FModel->LinkedChannels(7), 0x2F);
+  EXPECT_EQ(m.FModel->LinkedChannels(7), 0x3F);
+  for (int ch = 3; ch <= 7; ++ch) EXPECT_EQ(m.FModel->GetOutputFilterSettings(ch).fir.taps, 512) << ch;
+  EXPECT_EQ(m.FFirTapsUsed, 7168);  // counted again from the device's state
   expectNoDivergentGroup();
+}
+
+// The grid fits, but its copies together do not: Out2 heads a group with
+// Out3, so Out1's 1200 taps copied onto Out2 count twice (4096 + 1200 +
+// 2400 > 7168). Nothing is applied, as when the grid itself does not fit.
+TEST_F(Links, GridWhoseCopiesTogetherPassTheBudgetIsRefusedWhole) {
+  start([](emu::DeviceState& s) {
+    budgetDevice(s, 0);
+    fileFir(s, 2, 1200);
+    emu::put16(s.params, emu::block::recordOffset(3) + emu::block::out::kLink, 0x06);
+    emu::put16(s.params, emu::block::recordOffset(4) + emu::block::out::kLink, 0);
+  });
+  TfmMain& m = rig->m();
+  ASSERT_EQ(m.FFirTapsUsed, 4096 + 1200);
+  openLinks();
+  follow(3, 2);  // Out2 follows Out1; Out3 heads itself again
+  QTest::mouseClick(dialog()->bnSet, Qt::LeftButton);
+  EXPECT_EQ(dialog()->FTapTotal, 4096 + 2 * 1200);
+  EXPECT_TRUE(info()->isVisible());
+  EXPECT_EQ(info()->lbMessage->text(), "Run Out of FIR Resource!!");
+  EXPECT_TRUE(dialog()->isVisible());
+  EXPECT_TRUE(dialog()->LinkButton(3, 3)->isDown());  // the stored links again
+  EXPECT_TRUE(dialog()->LinkButton(4, 3)->isDown());
+  EXPECT_EQ(m.FFirTapsUsed, 4096 + 1200);
+  closeInfo();
+  ASSERT_TRUE(rig->settle());
+  EXPECT_TRUE(rig->frames().empty());
+  EXPECT_EQ(m.FModel->LinkedChannels(3), 0x06);
 }
 
 TEST_F(Links, TapBudgetOfExactly7168IsApplied) {

@@ -45,6 +45,34 @@ TEST(LinkRules, GridTapTotalCountsTheMastersTaps) {
   EXPECT_EQ(links::GridTapTotal(l, more), 7168 + 2);
 }
 
+// The joins of a grid and the taps its copies ask for together: the
+// reproduction of a grid of exactly 7168 taps (Out2..Out5 take 512 each,
+// Out6 gives one back), a member already in its group and a channel that
+// heads itself again ask nothing.
+TEST(LinkRules, GridCopyDemandSumsTheJoinsOnce) {
+  const std::array<int, 8> taps{2048, 2048, 512, 0, 0, 0, 0, 513};
+  const auto demand = [&taps](int c, int r) {
+    return links::CopyDemand(taps[static_cast<std::size_t>(c)], taps[static_cast<std::size_t>(r)], 1);
+  };
+  std::array<std::uint16_t, 8> masks{1, 2, 1, 2, 4, 8, 16, 32};
+  const auto stored = [&masks](int c) { return masks[static_cast<std::size_t>(c)]; };
+  links::Leaders l = links::AloneLeaders();
+  EXPECT_TRUE(links::GridJoins(l, stored).empty());
+  EXPECT_EQ(links::GridCopyDemand(l, stored, demand), 0);
+  for (int r = 3; r <= 7; ++r) l[static_cast<std::size_t>(r)] = 2;
+  l[1] = 0;
+  EXPECT_EQ(links::GridJoins(l, stored),
+            (std::vector<std::pair<int, int>>{{0, 1}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}}));
+  EXPECT_EQ(links::GridCopyDemand(l, stored, demand), 4 * 512 - 1);
+  // Out2 already in Out1's group; Out4 stored as a member (mask 0) now
+  // heads itself again.
+  masks[2] = 0x03;
+  masks[5] = 0;
+  l[5] = 5;
+  EXPECT_EQ(links::GridJoins(l, stored), (std::vector<std::pair<int, int>>{{0, 1}, {2, 4}, {2, 6}, {2, 7}}));
+  EXPECT_EQ(links::GridCopyDemand(l, stored, demand), 2 * 512 - 1);
+}
+
 // A recording window for the Set steps.
 struct Recorder {
   std::array<std::uint16_t, 8> masks{1, 2, 1, 2, 4, 8, 16, 32};

@@ -78,8 +78,14 @@ class FakeDialogs : public platform::FileDialogs {
   std::deque<bool> replace;
   QStringList asked;
   bool queued = false;  // save dialogs answer from `saves`
-  void openFileName(QWidget*, const QString&, const QString&, Done done) override { done(next); }
-  void saveFileName(QWidget*, const QString&, const QString&, const QString&, Done done) override {
+  QStringList folders;  // the folder each open or save dialog was shown in
+  void openFileName(QWidget*, const QString&, const QString&, const QString& folder, Done done) override {
+    folders << folder;
+    done(next);
+  }
+  void saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString& folder,
+                    Done done) override {
+    folders << folder;
     if (!queued) return done(next);
     done(saves.isEmpty() ? QString() : saves.takeFirst());
   }

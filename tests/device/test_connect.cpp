@@ -479,6 +479,36 @@ TEST_F(Connect, HangUpReportsTheBrokenLinkResetsTheTransferAndARescanConnects) {
   DSP_WAIT_FOR(!scan->isVisible(), 20000);
 }
 
+// The start timer and the hidden Connect > Connected item run the connect
+// button's handler even while the button is disabled (the button disables
+// itself until the device state is read).
+TEST_F(Connect, StartTimerAndConnectedItemRunTheHandlerWhileTheButtonIsDisabled) {
+  auto& t = platform::timings();
+  t.handshakeReplyMs = 60000;
+  t.identifiedReplyMs = 60000;
+  t.scanWatchdogMs = 60000;
+  em.device().setHold(true);
+  Start(Medium::Tcp);
+  auto* button = main->Find<QWidget>("rzbMenuLink");
+  button->setEnabled(false);  // before the start timer fires
+  DSP_WAIT_FOR(em.device().heldCount() > 0, 5000);
+  EXPECT_TRUE(Received(MCS_CONNECT));
+  // Identified; the lock status stays unanswered, the button disabled.
+  while (main->FConnected == 0) {
+    DSP_WAIT_FOR(em.device().heldCount() > 0 || main->FConnected == 1, 5000);
+    em.device().releaseHeld(1);
+    DSP_WAIT_FOR(main->FConnected == 1 || em.device().heldCount() > 0, 5000);
+  }
+  DSP_WAIT_FOR(Received(MCS_LOCK_STATUS), 5000);
+  ASSERT_FALSE(button->isEnabled());
+  main->Find<QAction>("Connected")->trigger();
+  EXPECT_EQ(main->Find<QAction>("Connect")->text(), "Connect");
+  DSP_WAIT_FOR(main->OpenLink() == nullptr, 5000);
+  EXPECT_EQ(main->FConnected, 0);
+  EXPECT_EQ(ShowIp(), "Disconnected");
+  EXPECT_TRUE(button->isEnabled());
+}
+
 TEST_F(Connect, LinkLostBeforeIdentificationLeavesTheWindowOffline) {
   // The device answers the connect command, then goes before it identifies.
   em.device().setHold(true);

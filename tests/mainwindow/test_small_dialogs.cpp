@@ -19,6 +19,7 @@
 #include "mainwindow/FExit.h"
 #include "mainwindow/FInformation.h"
 #include "mainwindow/FMemo.h"
+#include "mainwindow/FPeqRst.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/FRs232CodeDoc.h"
 #include "mainwindow/FRs232CodeDocEnglish.h"
@@ -131,6 +132,29 @@ TEST(ExitDialog, WithoutAHostNothingHappensButTheClose) {
   forms::ShowModal(&exit);
   exit.btnOK->click();
   EXPECT_FALSE(exit.isVisible());
+}
+
+// OK resets the channel the dialog was set to only when it is one of the
+// eight channels; the dialog closes either way, and Cancel resets nothing.
+TEST(PeqResetDialog, OkResetsOnlyOneOfTheEightChannels) {
+  struct Case {
+    int channel;
+    bool resets;
+  } cases[] = {{0, true}, {7, true}, {8, false}, {13, false}, {-1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channel);
+    TfmPeqRst dialog;
+    std::vector<int> reset;
+    dialog.SetResetChannel([&reset](int ch) { reset.push_back(ch); });
+    dialog.SetChannel(c.channel);
+    forms::ShowModal(&dialog);
+    dialog.btnCancel->click();
+    EXPECT_FALSE(dialog.isVisible());
+    forms::ShowModal(&dialog);
+    dialog.btnOK->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(reset, c.resets ? std::vector<int>{c.channel} : std::vector<int>{});
+  }
 }
 
 TEST(ProgressDialog, OnlyTheProgramClosesIt) {

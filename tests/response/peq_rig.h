@@ -182,12 +182,13 @@ class Rig : public wintest::TestWindowSet {
   }
 
   // The channel's summed curve computed afresh from the model, the FIR
-  // coefficients and the view buttons.
-  std::vector<double> expectedSum(int ch) {
+  // coefficients and the view buttons, in its plot's mode or the one given.
+  std::vector<double> expectedSum(int ch) { return expectedSum(ch, m().FPlots[ch]->PhaseMode()); }
+  std::vector<double> expectedSum(int ch, bool phase) {
     TfmMain& w = m();
     const LUnitControl& model = *w.FModel;
     Plot p(nullptr);
-    p.SetPhaseMode(w.FPlots[ch]->PhaseMode());
+    p.SetPhaseMode(phase);
     const bool firView = find<QRadioButton>("rbShowFir", ch)->isChecked();
     const bool eqView = find<QRadioButton>("rbShowEq", ch)->isChecked();
     std::vector<PeqBandValues> rows;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdio>
 #include <unistd.h>
 
@@ -57,6 +58,12 @@ TEST(FirFile, ReadingRules) {
       {"f of inf", "inf\n", Status::BadByte, {}},
       {"below the double range", "-1e999\n", Status::NotFinite, {}},
       {"beyond the float range", "0.5\n1e39\n", Status::NotFinite, {}},
+      // The float's extremes as printf writes them round to the float's
+      // largest value; only what rounds beyond it overflows.
+      {"the float's lowest value printed", "-3.40282347e+38\n3.40282347e+38\n", Status::Ok,
+       {-FLT_MAX, FLT_MAX}},
+      {"just below the float's rounding edge", "3.4028235677e38\n", Status::Ok, {FLT_MAX}},
+      {"the float's rounding edge", "-3.40282356779733661637539395458142568448e38\n", Status::NotFinite, {}},
       {"empty file", "", Status::NoValues, {}},
       {"separators only", ",,\n\n", Status::NoValues, {}},
   };

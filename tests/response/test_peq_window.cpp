@@ -733,6 +733,116 @@ TEST(PeqViews, AnEditOnOut2ShowsAsOut1sOverlay) {
   EXPECT_EQ(std::vector<std::uint32_t>(r.m().FOverlayDirty, r.m().FOverlayDirty + 10), before);
 }
 
+// The rows of a plot control's column where the curve of `colour` shows in
+// `with` and not in `without`: the pixels that curve adds to the picture.
+std::vector<int> addedRows(const QImage& with, const QImage& without, int x, TColor colour) {
+  std::vector<int> rows;
+  const QRgb c = ToQColor(colour).rgb();
+  for (int y = 0; y < with.height(); ++y)
+    if (with.pixel(x, y) == c && without.pixel(x, y) != c) rows.push_back(y);
+  return rows;
+}
+
+bool anyNear(const std::vector<int>& rows, double y, double within) {
+  return std::any_of(rows.begin(), rows.end(), [&](int r) { return std::abs(r - y) <= within; });
+}
+
+double largestDifference(const std::vector<double>& a, std::span<const float> b) {
+  double worst = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    worst = std::max(worst, std::abs(a[i] - static_cast<double>(b[i])));
+  return worst;
+}
+
+// The grid point (on the plot's visible part) where `want` lies farthest
+// from every curve of `others`, in the control's pixels.
+int farthestPoint(LMyFFTDrawHpLp6dB* p, const std::vector<double>& want,
+                  const std::vector<std::vector<double>>& others, double* distance) {
+  int best = -1;
+  *distance = -1;
+  for (int i = static_cast<int>(p->XMin()) + 20; i < static_cast<int>(p->XMax()) - 20; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (std::abs(want[at]) > 16) continue;
+    double d = 1e9;
+    for (const auto& o : others) d = std::min(d, std::abs(p->ScreenY(want[at]) - p->ScreenY(std::clamp(o[at], -18.0, 18.0))));
+    if (d > *distance) {
+      *distance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+std::vector<double> sumOf(const Plot& plot) {
+  const auto& r = plot.Section(kSectionSum).Response;
+  return {r.begin(), r.end()};
+}
+
+// An overlay is drawn in the mode of the plot it lies on, whatever the other
+// channel's own plot shows; the Gain plots always show magnitudes. Out1
+// holds a +12 dB bell at 1 kHz, so its magnitude and phase lie far apart.
+TEST(PeqViews, OverlaysAndGainCurvesLieOnTheirPlotsAxes) {
+  Rig r([](emu::Block& b) { putBand(b, 2, 0, GainToIndex(12.0), FreqToIndex(1000.0), QToIndex(1.0), 0); });
+  ASSERT_TRUE(r.connect());
+  const TColor out1 = ChannelColors[2];
+
+  // Out2's plot in phase: Out1's overlay there is Out1's phase curve.
+  r.showPage(3);
+  r.find<QRadioButton>("rbShowPhaseOut2")->click();
+  ASSERT_TRUE(r.m().FPlots[3]->PhaseMode());
+  ASSERT_FALSE(r.m().FPlots[2]->PhaseMode());
+  const std::vector<double> phase1 = r.expectedSum(2, true), mag1 = r.expectedSum(2, false);
+  EXPECT_LT(largestDifference(phase1, r.m().FPlots[3]->Section(kSectionOverlay).Response), 1e-4);
+  LMyFFTDrawHpLp6dB* plot2 = r.plot(3);
+  const QImage off = plot2->grab().toImage();
+  r.find<QAbstractButton>("vrbShow1Out2")->click();
+  const QImage on = plot2->grab().toImage();
+  double apart = 0;
+  const int i = farthestPoint(plot2, phase1, {mag1, sumOf(*r.m().FPlots[3])}, &apart);
+  ASSERT_GT(apart, 12.0);
+  const TRect& d = plot2->PlotPage().Destination;
+  const int x = d.Left + static_cast<int>(plot2->ScreenX(i));
+  const std::vector<int> rows = addedRows(on, off, x, out1);
+  EXPECT_TRUE(anyNear(rows, d.Top + plot2->ScreenY(phase1[static_cast<std::size_t>(i)]), 3)) << i;
+  EXPECT_FALSE(anyNear(rows, d.Top + plot2->ScreenY(mag1[static_cast<std::size_t>(i)]), 3)) << i;
+
+  // Out1 edited on its own (magnitude) plot: Out2's overlay follows as a
+  // phase curve when Out2's page is shown again.
+  r.showPage(2);
+  r.table(2)->SetGainValue(0, 6.0);
+  ASSERT_TRUE(r.settle());
+  r.showPage(3);
+  const std::vector<double> phase1b = r.expectedSum(2, true);
+  double changed = 0;
+  for (std::size_t k = 0; k < phase1.size(); ++k) changed = std::max(changed, std::abs(phase1b[k] - phase1[k]));
+  ASSERT_GT(changed, 0.5);  // the edit moved Out1's phase curve
+  EXPECT_LT(largestDifference(phase1b, r.m().FPlots[3]->Section(kSectionOverlay).Response), 1e-4);
+  // Back to magnitude: the copies are taken again in magnitude.
+  r.find<QRadioButton>("rbShowGainOut2")->click();
+  EXPECT_LT(largestDifference(r.expectedSum(2, false), r.m().FPlots[3]->Section(kSectionOverlay).Response), 1e-4);
+
+  // Out1's plot in phase: the Gain page still shows Out1's magnitude.
+  r.showPage(2);
+  r.find<QRadioButton>("rbShowPhaseOut1")->click();
+  const std::vector<double> mag1b = r.expectedSum(2, false), phase1c = r.expectedSum(2, true);
+  r.find<QAbstractButton>("rzbMenuGain")->click();
+  for (const char* part : {"rzgFftGain", "rzgParamGain"}) r.find<QWidget>(part)->show();
+  EXPECT_LT(largestDifference(mag1b, r.m().FPlots[9]->Section(2).Response), 1e-4);
+  auto* gain = r.find<LMyFFTDrawHpLp6dB>("fftDrawGainOut");
+  auto* toggle = r.find<QAbstractButton>("vrbShow1Gain");
+  ASSERT_TRUE(toggle->isChecked());
+  const QImage with = gain->grab().toImage();
+  toggle->click();
+  const QImage without = gain->grab().toImage();
+  const int j = farthestPoint(gain, mag1b, {phase1c}, &apart);
+  ASSERT_GT(apart, 12.0);
+  const TRect& g = gain->PlotPage().Destination;
+  const int gx = g.Left + static_cast<int>(gain->ScreenX(j));
+  const std::vector<int> gainRows = addedRows(with, without, gx, out1);
+  EXPECT_TRUE(anyNear(gainRows, g.Top + gain->ScreenY(mag1b[static_cast<std::size_t>(j)]), 3)) << j;
+  EXPECT_FALSE(anyNear(gainRows, g.Top + gain->ScreenY(phase1c[static_cast<std::size_t>(j)]), 3)) << j;
+}
+
 TEST(PeqViews, GainPlotsLabelTheirAxisOnTheirCurvesGrid) {
   Rig r;
   ASSERT_TRUE(r.connect());

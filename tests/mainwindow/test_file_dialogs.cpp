@@ -1,0 +1,147 @@
+// The file dialogs of the real main window: the system dialog's look in
+// the window's style (tool bar pictures, the date column), and the folder
+// every preset, unit and FIR file dialog opens in.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "mainwindow/FProcess.h"
+#include "tests/mainwindow/main_fixture.h"
+
+namespace {
+
+using mwtest::MainWindowTest;
+using mwtest::pumpUntil;
+
+QFileDialog* shownFileDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+// The current folder for the time of a test.
+struct InFolder {
+  explicit InFolder(const QString& path) : before(QDir::currentPath()) { QDir::setCurrent(path); }
+  ~InFolder() { QDir::setCurrent(before); }
+  QString before;
+};
+
+class FileDialogLook : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    // The dialogs keep their state (column widths, folders) in a settings
+    // file: the test's, not the user's, and none from an earlier run.
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QtProject.conf");
+    platform::setFileDialogs(nullptr);  // the system's dialogs
+  }
+};
+
+// File > Open shows the system dialog in the window's style: every tool bar
+// button shows its picture, and every date in the detail view is shown
+// whole, inside the view.
+TEST_F(FileDialogLook, ToolBarPicturesShowAndDatesAreWhole) {
+  QTemporaryDir dir;
+  for (const char* name : {"first.prs", "second.prs"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+  InFolder here(dir.path());
+  start(false);
+  main->Find<QAction>("Open")->trigger();
+  QFileDialog* d = nullptr;
+  ASSERT_TRUE(pumpUntil([&] { return (d = shownFileDialog()) != nullptr; }, 5000));
+  auto* view = d->findChild<QTreeView*>("treeView");
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(pumpUntil([&] { return view->model()->rowCount(view->rootIndex()) == 3; }, 5000));
+  view->setVisible(true);
+
+  for (const char* name : {"backButton", "forwardButton", "toParentButton", "newFolderButton", "listModeButton",
+                           "detailModeButton"}) {
+    SCOPED_TRACE(name);
+    auto* b = d->findChild<QToolButton*>(name);
+    ASSERT_TRUE(b);
+    const QImage with = b->grab().toImage();
+    const QIcon icon = b->icon();
+    b->setIcon(QIcon());
+    const QImage without = b->grab().toImage();
+    b->setIcon(icon);
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x) changed += with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(changed, 20);
+  }
+
+  const QFontMetrics fm(view->font());
+  const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+  for (int row = 0; row < 3; ++row) {
+    const QModelIndex date = view->model()->index(row, 3, view->rootIndex());
+    const QString text = date.data().toString();
+    SCOPED_TRACE(text.toStdString());
+    ASSERT_FALSE(text.isEmpty());
+    const QRect cell = view->visualRect(date);
+    EXPECT_LE(fm.horizontalAdvance(text) + margins, cell.width());
+    EXPECT_GE(cell.left(), 0);
+    EXPECT_LE(cell.right(), view->viewport()->width());
+  }
+  const QFontMetrics hm(view->header()->font());
+  EXPECT_LE(hm.horizontalAdvance(view->model()->headerData(3, Qt::Horizontal).toString()),
+            view->header()->sectionSize(3));
+  d->reject();
+  ASSERT_TRUE(pumpUntil([&] { return shownFileDialog() == nullptr; }, 5000));
+}
+
+class FileDialogFolders : public MainWindowTest {};
+
+// The preset, unit and FIR file dialogs open in the folder of the last file
+// opened or saved in this run; a cancelled dialog changes nothing.
+TEST_F(FileDialogFolders, EachOpensInTheFolderOfTheLastFileOpenedOrSaved) {
+  em.device().withState([](emu::DeviceState& s) {
+    s.presetStored[0] = true;
+    s.presetBlocks[0] = emu::Device::defaultParams();
+    s.presetBlocks[0][0] = 0xFF;
+  });
+  ASSERT_TRUE(startUploaded());
+  QTemporaryDir root;
+  QDir(root.path()).mkdir("a");
+  QDir(root.path()).mkdir("b");
+  QDir(root.path()).mkdir("c");
+  const QString a = root.filePath("a"), b = root.filePath("b"), c = root.filePath("c");
+
+  dialogs.next = a + "/one.prs";
+  main->Find<QAction>("Save")->trigger();
+  ASSERT_TRUE(QFile::exists(dialogs.next));
+  dialogs.next.clear();
+  main->Find<QAction>("Open")->trigger();  // cancelled
+
+  const QString taps = b + "/taps.csv";
+  ASSERT_TRUE(wintest::writeFile(taps, std::vector<std::uint8_t>{'1', '\n', '0', '.', '5', '\n'}));
+  dialogs.next = taps;
+  main->Find<QAbstractButton>("sbOpenFileOut1")->click();
+  ASSERT_TRUE(pumpUntil([&] { return count(MCS_EXT_FIR) > 0; }, 5000));
+  ASSERT_TRUE(settle());
+  dialogs.next.clear();
+  main->Find<QAction>("Download")->trigger();  // cancelled
+
+  dialogs.next = c + "/unit";
+  main->Find<QAction>("Upload")->trigger();
+  ASSERT_TRUE(pumpUntil([&] { return QFile::exists(c + "/unit.unt") && ready(); }, 30000));
+  dialogs.next.clear();
+  main->Find<QAction>("Open")->trigger();  // cancelled
+
+  std::vector<std::string> folders;
+  for (const QString& f : dialogs.folders) folders.push_back(f.toStdString());
+  EXPECT_EQ(folders, (std::vector<std::string>{"", a.toStdString(), a.toStdString(), b.toStdString(),
+                                               b.toStdString(), c.toStdString()}));
+}
+
+}  // namespace
