@@ -123,8 +123,12 @@ TEST(UpdaterRun, RealShapedImageGoesOutWhole) {
   UPD_WAIT_FOR(r.side->loaderPackets(0x85) == 1, 5000);
   EXPECT_EQ(r.w->FImageLength, 66732);
   EXPECT_EQ(r.w->pbProgress->maximum(), 1192);
-  UPD_WAIT_FOR(boxes.shown(kProgramOk), 60000);
+  // A packet out of turn (past 255 packets, the numbers need more than a
+  // byte) is ignored by the loader: the run would never come back.
+  UPD_WAIT_FOR(boxes.shown(kProgramOk) || r.side->loaderFaults() > 0, 60000);
+  EXPECT_EQ(r.side->loaderFaults(), 0u);
   EXPECT_EQ(r.side->loaderPackets(0x00), 1191u);
+  EXPECT_EQ(r.side->loaderPackets(0x86), 1u);
   EXPECT_EQ(r.side->flash(), hex.bytes);
   for (const auto& e : r.side->log()) {
     if (e.kind == emu::UpdateSide::Kind::Raw && e.code == 0x85) {

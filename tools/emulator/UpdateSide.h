@@ -8,7 +8,8 @@
 //   - The loader answers each raw programming packet with one 64-byte report
 //     carrying the packet's byte sum and the next packet number, stores the
 //     image it is sent in its flash and, on the MCU reset packet, leaves and
-//     comes back as the running device.
+//     comes back as the running device. It checks each packet's number and
+//     ignores a packet out of turn (counted in loaderFaults).
 //   - The running device stores the DSP blocks (framed code 0x53) it is sent
 //     and acknowledges each; the MCU reset (0x04) restarts it (it leaves and
 //     comes back).
@@ -91,7 +92,8 @@ class UpdateSide {
   // Loader packets received with this code.
   std::size_t loaderPackets(std::uint8_t code) const;
   // Faults the loader saw (data before the start packet, data past the
-  // length given); 0 when the updater kept to the exchange.
+  // length given, a packet number out of turn); 0 when the updater kept to
+  // the exchange.
   std::size_t loaderFaults() const;
 
   struct State;
