@@ -11,7 +11,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "tests/updater/updater_rig.h"
 #include "updater/FHidData.h"
@@ -392,6 +395,57 @@ TEST(UpdaterIsp, UnplugDuringTheDspDownloadLeavesStartDisabled) {
   UPD_WAIT_FOR(r.panel1() == kDetectRunHid, 5000);
   qtpump::pumpFor(50);
   EXPECT_FALSE(r.w->btnStartProgram->isEnabled());
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A device that takes no output report blocks the link's write. Closing the
+// window must not wait for that write: the link is let go after its stop
+// wait, with the write still blocked, and the write that ends later reaches
+// nothing of the window.
+TEST(UpdaterLinkClose, AWriteThatBlocksNeverHoldsTheWindow) {
+  BoxRecorder boxes;
+  Rig r;
+  UpdateTimings t = fastTimings();
+  t.link.stopWaitMs = 50;
+  t.autoUpdateMs = 600000;  // the unanswered Start stays unanswered
+  r.start(t, images(smallImage(60)));
+  r.w->show();
+  waitReady(r);
+  r.hid->setWritesBlocked(true);
+  r.w->btnStartProgram->click();  // the connect's write blocks
+  UPD_WAIT_FOR(r.hid->blockedWrites() == 1, 5000);
+
+  // Should the close wait for the write, this frees it so that the test
+  // ends (and fails); a close that keeps to its stop wait never meets it.
+  std::mutex m;
+  std::condition_variable cv;
+  bool closed = false, freed = false;
+  std::thread rescue([&] {
+    std::unique_lock l(m);
+    if (!cv.wait_for(l, std::chrono::seconds(30), [&] { return closed; })) {
+      freed = true;
+      r.hid->setWritesBlocked(false);
+    }
+  });
+  r.w->close();
+  const std::size_t blockedAtClose = r.hid->blockedWrites();
+  {
+    std::lock_guard l(m);
+    closed = true;
+  }
+  cv.notify_all();
+  rescue.join();
+  EXPECT_FALSE(freed) << "the window waited for the blocked write";
+  EXPECT_EQ(blockedAtClose, 1u);
+  EXPECT_TRUE(r.w->FUsbLink == nullptr);
+  EXPECT_EQ(r.w->FUpdateState, usIdle);
+
+  // The write ends and goes out; its answer finds no link, and nothing
+  // reaches the window.
+  r.hid->setWritesBlocked(false);
+  UPD_WAIT_FOR(r.count("F10") == 1, 5000);
+  qtpump::pumpFor(30);
+  EXPECT_TRUE(r.w->FUsbLink == nullptr);
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
