@@ -483,6 +483,7 @@ void TfmIsp::bnDspPorgramClick() {
   FUsbLink->SetKeepAlivePaused(true);
   SendCommand(CM_MCS_CMD(kDeviceId, MCS_CONNECT), true, 1);
   FUpdateState = usDspProgram;
+  dspStartPending_ = true;
   sbStatus->SetSimpleText("Dsp Program");
   tmDspProgram->start();
   sbStatus->SetRed(true);
@@ -492,6 +493,14 @@ void TfmIsp::bnDspPorgramClick() {
 
 void TfmIsp::tmDspProgramTimer() {
   tmDspProgram->stop();
+  if (!FUsbLink || !FUsbLink->IsOpen()) {
+    // The device left after the connect: no block goes out and no reply is
+    // awaited. A device back by now gets the download on a new link; one
+    // still away gets it when it returns (HidCtlEnumerate).
+    if (FHidDevice && Panel1Is(kDetectRunHid)) bnDspPorgramClick();
+    return;
+  }
+  dspStartPending_ = false;
   sbStatus->SetRed(true);
   static const std::vector<std::uint32_t> kNone;
   FImageLength = LoadDspTable(setup_.images ? setup_.images->dspTable : kNone, FImage);
@@ -529,6 +538,7 @@ void TfmIsp::tmReplyWatchdogTimer() {
     t->stop();
   CloseUsb();
   FRunStep = 0;
+  dspStartPending_ = false;
   FMcuProgramming = false;
   if (FHidDevice) EnableStart();
   else btnStartProgram->setEnabled(false);
@@ -588,6 +598,10 @@ void TfmIsp::HidCtlEnumerate(const HidDeviceInfo& info) {
     } else if (FRunStep == 3) {
       FRunStep = 2;
       tmRunStep->start();
+    } else if (FRunStep == 1 && dspStartPending_ && !FUsbLink && !tmDspProgram->isActive()) {
+      // Back after the first block's time passed without it: the download
+      // starts again (the timer's tick opens the link).
+      tmDspProgram->start();
     }
   }
 }

@@ -190,6 +190,7 @@ class TfmIsp : public QWidget, public HidListener, public LUsbOwner {
 
   Setup setup_;
   bool imagesPresent_ = false;
+  bool dspStartPending_ = false;  // the DSP download's connect went out, its first block not yet
   MainMailbox* mailbox_ = nullptr;
   std::mutex deviceLock_;  // FHidDevice against the worker's writes
 };

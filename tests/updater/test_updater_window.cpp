@@ -398,6 +398,45 @@ TEST(UpdaterIsp, UnplugDuringTheDspDownloadLeavesStartDisabled) {
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// The device leaves and comes back between the DSP download's connect and
+// its first block: no reply is awaited without a link, the run is not ended,
+// Start stays disabled, and the returning device gets its DSP program. It
+// may be back before the first block's time or after it.
+TEST(UpdaterIsp, ADeviceBackBeforeTheFirstDspBlockGetsTheDownload) {
+  for (const bool backBeforeTheBlock : {true, false}) {
+    SCOPED_TRACE(backBeforeTheBlock ? "back before the block's time" : "back after it");
+    BoxRecorder boxes;
+    Rig r;
+    UpdateTimings t = fastTimings();
+    t.dspProgramMs = 600000;  // the first block's time comes when the test says
+    const auto words = dspWords();
+    r.start(t, images(smallImage(60), words));
+    waitReady(r);
+    r.w->btnStartProgram->click();
+    UPD_WAIT_FOR(r.w->FRunStep == 1 && r.w->tmDspProgram->isActive() && r.count("F10") == 3, 10000);
+    r.hid->unplug();
+    UPD_WAIT_FOR(r.panel1() == kNoDevice, 5000);
+    if (backBeforeTheBlock) {
+      r.hid->plug();
+      UPD_WAIT_FOR(r.panel1() == kDetectRunHid, 5000);
+    }
+    r.w->tmDspProgram->start(0);  // the first block's time
+    UPD_WAIT_FOR(!r.w->tmDspProgram->isActive() || r.w->FUsbLink != nullptr, 5000);
+    EXPECT_FALSE(r.w->tmReplyWatchdog->isActive() && r.w->FUsbLink == nullptr) << "a reply awaited without a link";
+    if (!backBeforeTheBlock) {
+      EXPECT_EQ(r.count("F53"), 0u);
+      r.hid->plug();
+    }
+    UPD_WAIT_FOR(!boxes.boxes.empty(), 20000);
+    EXPECT_EQ(boxes.boxes[0].text.toStdString(), kProgramOk);
+    const Bytes store = r.side->dspStore();
+    ASSERT_EQ(store.size(), 813u * 32);
+    EXPECT_EQ(Bytes(store.begin(), store.begin() + 26004), dspImage(words));
+    EXPECT_FALSE(r.w->btnStartProgram->isEnabled());
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+  }
+}
+
 // A device that takes no output report blocks the link's write. Closing the
 // window must not wait for that write: the link is let go after its stop
 // wait, with the write still blocked, and the write that ends later reaches
