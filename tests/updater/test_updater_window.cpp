@@ -141,6 +141,33 @@ TEST(UpdaterRun, RealShapedImageGoesOutWhole) {
   }
 }
 
+// At the program's own timings the loader's answers are taken: it answers
+// each packet once its work is done (the flash erased at the start packet,
+// each data packet's bytes written), which is never before the window's
+// pacing (20 ms, 1 s after the start packet) has run out. The connect, the
+// commands, the start packet and the first data packets go through.
+TEST(UpdaterRun, TheLoaderIsAnsweredAtTheProgramsOwnTimings) {
+  BoxRecorder boxes;
+  Rig r;
+  r.side.reset();
+  r.side = std::make_unique<emu::UpdateSide>(r.em, *r.hid);  // the loader's own times
+  const HexImage hex = smallImage(600);  // the start packet's 48 bytes, then ten data packets
+  r.start(UpdateTimings{}, images(hex));
+  waitReady(r);
+  r.w->btnStartProgram->click();
+  UPD_WAIT_FOR(r.side->loaderPackets(0x00) >= 4 || !boxes.boxes.empty(), 30000);
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(r.side->loaderFaults(), 0u);
+  EXPECT_EQ(r.w->FUpdateState, usProgramData);
+  const std::vector<std::string> exchange{"R80", "R81", "R82", "R83", "R84", "R81", "R85", "R00", "R00", "R00", "R00"};
+  const auto wire = r.wire();
+  ASSERT_GE(wire.size(), exchange.size());
+  EXPECT_EQ(std::vector<std::string>(wire.end() - static_cast<std::ptrdiff_t>(exchange.size()), wire.end()), exchange);
+  const std::size_t written = 48 + 3 * 56;  // the start packet's and three data packets'
+  const Bytes flash = r.side->flash();
+  EXPECT_EQ(Bytes(flash.begin(), flash.begin() + written), Bytes(hex.bytes.begin(), hex.bytes.begin() + written));
+}
+
 // A running device that acknowledges the loader restart and leaves a moment
 // later also answers the connect sent before it: that answer must not start
 // a second identification (and a second restart).

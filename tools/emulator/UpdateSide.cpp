@@ -38,7 +38,7 @@ struct UpdateSide::State {
   FakeHidBackend* hid = nullptr;
   QObject* timers = nullptr;  // main thread only
   std::chrono::milliseconds absent{5};
-  std::chrono::milliseconds replyDelay{0};
+  UpdateSide::LoaderTimes times;
   bool answerRestart = false;
   std::chrono::milliseconds leaveAfter{0};
   std::uint32_t loaderId = 0x2A5C0001, config1 = 0xFFFF30FF, config2 = 0x00000F87;
@@ -211,7 +211,10 @@ UpdateSide::UpdateSide(Emulator& em, FakeHidBackend& hid) : s_(std::make_shared<
       default:
         break;
     }
-    std::chrono::milliseconds delay = s->replyDelay;
+    std::chrono::milliseconds delay = s->times.command;
+    if (code == updateside::kLoaderStart) delay = s->times.erase;
+    if (code == updateside::kLoaderData)
+      delay = s->flashLength - std::min(s->writePos, s->flashLength) <= 56 ? s->times.finish : s->times.write;
     auto knob = s->faults.find(code);
     if (knob != s->faults.end() && static_cast<std::size_t>(knob->second.nth) == nth) {
       switch (knob->second.fault) {
@@ -270,9 +273,13 @@ void UpdateSide::setRestartAnswer(bool answer, std::chrono::milliseconds leaveAf
   s_->leaveAfter = leaveAfter;
 }
 
-void UpdateSide::setLoaderReplyDelay(std::chrono::milliseconds ms) {
+void UpdateSide::setLoaderTimes(const LoaderTimes& t) {
   std::lock_guard<std::mutex> lk(s_->m);
-  s_->replyDelay = ms;
+  s_->times = t;
+}
+
+void UpdateSide::setLoaderReplyDelay(std::chrono::milliseconds ms) {
+  setLoaderTimes(LoaderTimes{ms, ms, ms, ms});
 }
 
 void UpdateSide::setLoaderWords(std::uint32_t deviceId, std::uint32_t config1, std::uint32_t config2,
