@@ -475,7 +475,6 @@ TEST(UpdaterLinkClose, AWriteThatBlocksNeverHoldsTheWindow) {
   t.link.stopWaitMs = 50;
   t.autoUpdateMs = 600000;  // the unanswered Start stays unanswered
   r.start(t, images(smallImage(60)));
-  r.w->show();
   waitReady(r);
   r.hid->setWritesBlocked(true);
   r.w->btnStartProgram->click();  // the connect's write blocks
