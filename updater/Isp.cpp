@@ -215,8 +215,9 @@ void TfmIsp::AddTraffic(const QString& line) {
 
 void TfmIsp::DropLink() {
   if (!FUsbLink) return;
-  FUsbLink->Close();
-  FUsbLink.reset();
+  // Closed after its stop wait at the latest: a write that blocks never
+  // holds the window (DeleteLink).
+  DeleteLink(std::move(FUsbLink));
   FAcceptReply = false;
 }
 
@@ -482,6 +483,7 @@ void TfmIsp::bnDspPorgramClick() {
   FUsbLink->SetKeepAlivePaused(true);
   SendCommand(CM_MCS_CMD(kDeviceId, MCS_CONNECT), true, 1);
   FUpdateState = usDspProgram;
+  dspStartPending_ = true;
   sbStatus->SetSimpleText("Dsp Program");
   tmDspProgram->start();
   sbStatus->SetRed(true);
@@ -491,6 +493,14 @@ void TfmIsp::bnDspPorgramClick() {
 
 void TfmIsp::tmDspProgramTimer() {
   tmDspProgram->stop();
+  if (!FUsbLink || !FUsbLink->IsOpen()) {
+    // The device left after the connect: no block goes out and no reply is
+    // awaited. A device back by now gets the download on a new link; one
+    // still away gets it when it returns (HidCtlEnumerate).
+    if (FHidDevice && Panel1Is(kDetectRunHid)) bnDspPorgramClick();
+    return;
+  }
+  dspStartPending_ = false;
   sbStatus->SetRed(true);
   static const std::vector<std::uint32_t> kNone;
   FImageLength = LoadDspTable(setup_.images ? setup_.images->dspTable : kNone, FImage);
@@ -528,6 +538,7 @@ void TfmIsp::tmReplyWatchdogTimer() {
     t->stop();
   CloseUsb();
   FRunStep = 0;
+  dspStartPending_ = false;
   FMcuProgramming = false;
   if (FHidDevice) EnableStart();
   else btnStartProgram->setEnabled(false);
@@ -587,6 +598,10 @@ void TfmIsp::HidCtlEnumerate(const HidDeviceInfo& info) {
     } else if (FRunStep == 3) {
       FRunStep = 2;
       tmRunStep->start();
+    } else if (FRunStep == 1 && dspStartPending_ && !FUsbLink && !tmDspProgram->isActive()) {
+      // Back after the first block's time passed without it: the download
+      // starts again (the timer's tick opens the link).
+      tmDspProgram->start();
     }
   }
 }
@@ -628,21 +643,23 @@ void TfmIsp::hidInputReport(HidDevice& device, std::uint8_t reportId, std::span<
 
 // ---- the link's side ---------------------------------------------------------------
 
-void TfmIsp::UsbWrite(LUsb&, const std::uint8_t* bytes, std::size_t count) {
-  std::shared_ptr<HidDevice> dev;
+UsbReport TfmIsp::UsbWrite(LUsb&, const std::uint8_t* bytes, std::size_t count) {
+  UsbReport r;
   {
     std::lock_guard l(deviceLock_);
-    dev = FHidDevice;
+    r.device = FHidDevice;
   }
-  if (!dev) return;
-  const std::size_t len = dev->outputReportLength();
-  if (len < 1) return;
-  std::vector<std::uint8_t> report(len, 0);  // report ID 0, then the bytes as far as they fit
-  std::copy_n(bytes, std::min(count, len - 1), report.begin() + 1);
-  dev->writeReport(report);
-  // The window outlives every link (links are closed before it goes), and
-  // the mailbox drops what is posted once the window is going.
+  if (!r.device) return r;
+  const std::size_t len = r.device->outputReportLength();
+  if (len < 1) return {};
+  r.report.assign(len, 0);  // report ID 0, then the bytes as far as they fit
+  std::copy_n(bytes, std::min(count, len - 1), r.report.begin() + 1);
+  // Posted here, before the link writes the report: nothing of the window
+  // is touched after a write (which may block past the window's close). The
+  // link calls here only while it is the window's, and the mailbox drops
+  // what is posted once the window is going.
   if (fmHidData->Shown()) mailbox_->post([this, line = hexLine("W", 0, bytes, count)] { AddTraffic(line); });
+  return r;
 }
 
 void TfmIsp::PostCommandReceived(std::uint64_t generation, ByteSeq reply, std::uint32_t ms) {

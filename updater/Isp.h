@@ -167,7 +167,7 @@ class TfmIsp : public QWidget, public HidListener, public LUsbOwner {
   void hidDeviceRemoved(HidDevice& device) override;
   void hidDevicesChanged() override { HidCtlDeviceChange(); }
   // LUsbOwner.
-  void UsbWrite(LUsb& link, const std::uint8_t* bytes, std::size_t count) override;
+  UsbReport UsbWrite(LUsb& link, const std::uint8_t* bytes, std::size_t count) override;
   void PostCommandReceived(std::uint64_t generation, ByteSeq reply, std::uint32_t ms) override;
   void PostLinkEvent(std::uint64_t generation, int code, std::uint8_t value) override;
   void StartKeepAlive(LUsbProc& link, int ms) override;
@@ -190,6 +190,7 @@ class TfmIsp : public QWidget, public HidListener, public LUsbOwner {
 
   Setup setup_;
   bool imagesPresent_ = false;
+  bool dspStartPending_ = false;  // the DSP download's connect went out, its first block not yet
   MainMailbox* mailbox_ = nullptr;
   std::mutex deviceLock_;  // FHidDevice against the worker's writes
 };

@@ -130,7 +130,7 @@ IspBuild BuildIspPacket(TUpdateState state, IspProgress& p, std::span<const std:
     case usMcuReset:
       ++p.FPacketNo;
       k[0] = IspMcuReset;
-      packetNoLow();
+      put32(k, 4, p.FPacketNo);  // past 255 packets the low byte alone is out of turn
       b.last = true;
       break;
     default:

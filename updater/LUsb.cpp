@@ -15,7 +15,21 @@ using Clock = std::chrono::steady_clock;
 LUsb::LUsb(LUsbOwner& owner, const LUsbTimings& timings)
     : owner_(owner), timings_(timings), generation_(gNextGeneration.fetch_add(1)), replyWaitMs_(timings.replyWaitMs) {}
 
-LUsb::~LUsb() { LUsb::Close(); }
+LUsb::~LUsb() {
+  LUsb::Close();
+  // A worker left behind must never outlive the object (DeleteLink frees a
+  // link only after its worker has ended, so this does not wait there).
+  JoinWorker();
+}
+
+void LUsb::JoinWorker() {
+  if (thread_.joinable()) thread_.join();
+}
+
+bool LUsb::WorkerLeftBehind() const {
+  std::lock_guard g(ownerLock_);
+  return leftBehind_ && thread_.joinable();
+}
 
 bool LUsb::Open() {
   if (open_.load() || thread_.joinable()) return false;
@@ -41,7 +55,7 @@ bool LUsb::Open() {
 }
 
 void LUsb::Close() {
-  if (!thread_.joinable()) return;
+  if (!thread_.joinable() || WorkerLeftBehind()) return;
   stopEvent_.signal();
   bool ended;
   {
@@ -49,12 +63,29 @@ void LUsb::Close() {
     ended = endedCv_.wait_for(l, std::chrono::milliseconds(timings_.stopWaitMs), [this] { return workerEnded_; });
   }
   if (!ended) {
-    std::fprintf(stderr, "update link: worker did not stop within %d ms; waiting for it\n", timings_.stopWaitMs);
+    // A write that blocks holds the worker, never the window: the worker is
+    // reported, cut off from the owner and left to end on its own.
+    std::fprintf(stderr, "update link: worker did not stop within %d ms; left behind\n", timings_.stopWaitMs);
     OnError(kLinkStopTimeout, 0);
+    {
+      std::lock_guard g(ownerLock_);
+      leftBehind_ = true;
+    }
+    open_.store(false);
+    return;
   }
-  // Never leave a running worker behind an object that is going away.
   thread_.join();
   open_.store(false);
+}
+
+void DeleteLink(std::unique_ptr<LUsbProc> link) {
+  if (!link) return;
+  link->Close();
+  if (!link->WorkerLeftBehind()) return;  // freed here
+  std::thread([l = std::move(link)]() mutable {
+    l->JoinWorker();
+    l.reset();
+  }).detach();
 }
 
 void LUsb::OnInput(const std::uint8_t* bytes, std::size_t count) {
@@ -75,13 +106,19 @@ void LUsb::WriteFrameLocked(const ByteSeq& bytes) {
   sendEvent_.signal();
 }
 
-void LUsb::WriteReport(const ByteSeq& bytes) {
+bool LUsb::WriteReport(const ByteSeq& bytes) {
   lastAddress_ = bytes.size() > 3 ? bytes[3] : 0;
   lastCode_ = bytes.size() > 5 ? bytes[5] : 0;
-  owner_.UsbWrite(*this, bytes.data(), bytes.size());
+  UsbReport r;
+  if (!ToOwner([&] { r = owner_.UsbWrite(*this, bytes.data(), bytes.size()); })) return false;
+  // Outside the owner's reach: the device is held by its own reference.
+  if (r.device) r.device->writeReport(r.report);
+  return true;
 }
 
-void LUsb::OnError(int code, std::uint8_t value) { owner_.PostLinkEvent(generation_, code, value); }
+void LUsb::OnError(int code, std::uint8_t value) {
+  ToOwner([&] { owner_.PostLinkEvent(generation_, code, value); });
+}
 
 void LUsb::OnTimeout() {
   timeouts_.fetch_add(1);
@@ -135,7 +172,7 @@ void LUsb::WorkerLoop() {
           bytes = std::move(toWrite_.front());
           toWrite_.pop_front();
         }
-        WriteReport(bytes);
+        if (!WriteReport(bytes)) break;
       }
     } else if (r == links::kWaitTimeout) {
       OnTimeout();
@@ -269,7 +306,7 @@ bool LUsbProc::OnFrame() {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sendTime_).count();
     ms = static_cast<std::uint32_t>(std::clamp<long long>(elapsed, 0, 0xFFFFFFFFll));
   }
-  owner_.PostCommandReceived(Generation(), reply_, ms);
+  if (!ToOwner([&] { owner_.PostCommandReceived(Generation(), reply_, ms); })) return false;
   const int r = links::waitAny({links::Waitable::event(handledEvent_), links::Waitable::event(stopEvent_)}, -1);
   if (r != 0) return false;
   SendNext();

@@ -7,27 +7,34 @@
 // before the next queued frame goes out. Time-outs are only counted, never
 // resent; the keep-alive poll goes out after 3000 ms of idle.
 //
-// The USB side lies with the owner: it writes each output report for the
-// worker (UsbWrite) and hands each input report to the link (OnInput) on the
-// main thread.
+// The USB side lies with the owner: it gives the worker each output report
+// and the device it goes to (UsbWrite), and hands each input report to the
+// link (OnInput) on the main thread. The worker writes the report outside the
+// owner's reach, so a write that blocks never holds the owner: Close waits
+// the stop wait and then lets a worker still writing go. Such a link is cut
+// off from its owner (nothing of it reaches the owner again) and DeleteLink
+// frees it once its worker has ended.
 //
 // Locks: `lock_` is the worker's, held while it writes and while it feeds
 // received bytes to the assembler, including the wait for a delivered reply
 // to be handled; the main thread never takes it. `queueLock_` guards what both
 // threads touch (queue, busy flag, reply mode, bytes to write, received
-// reports) and is held only for the operation itself. Order: lock_ before
-// queueLock_.
+// reports) and is held only for the operation itself. `ownerLock_` is held
+// for each quick call into the owner and by Close when it cuts the link off.
+// Order: lock_, then queueLock_ or ownerLock_ (never both).
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
 
+#include "platform/HidBackend.h"
 #include "platform/WaitSet.h"
 #include "updater/LCmd.h"
 
@@ -43,13 +50,22 @@ enum LinkError : int {
 class LUsb;
 class LUsbProc;
 
+// One output report and the device it is written to (none: nothing is
+// written).
+struct UsbReport {
+  std::shared_ptr<HidDevice> device;
+  std::vector<std::uint8_t> report;
+};
+
 // The window's side of a link.
 class LUsbOwner {
  public:
   virtual ~LUsbOwner() = default;
-  // Worker thread, holding the link's lock: write one output report with
-  // these bytes. Must not wait for the main thread.
-  virtual void UsbWrite(LUsb& link, const std::uint8_t* bytes, std::size_t count) = 0;
+  // Worker thread, holding the link's lock: the output report for these
+  // bytes and the device it goes to. Quick, and must not wait for the main
+  // thread: the worker writes the report after the call, and a write that
+  // blocks holds only the worker.
+  virtual UsbReport UsbWrite(LUsb& link, const std::uint8_t* bytes, std::size_t count) = 0;
   // Any thread (WM_CMD_RECEIVED): run the reply handler on the main thread
   // with this copy of the reply, then call ReplyHandled() on the link of this
   // generation if it still exists. `ms` is the reply time.
@@ -83,8 +99,13 @@ class LUsb {
 
   // Main thread. False when already open or when the worker cannot start.
   virtual bool Open();
-  // Main thread: stop the worker (waits for it, at most the stop wait).
+  // Main thread: stop the worker, waiting for it at most the stop wait. A
+  // worker that has not ended by then (a write that blocks) is reported
+  // (LinkError 5), cut off from the owner and left to end on its own; the
+  // link must then be freed with DeleteLink.
   virtual void Close();
+  // The worker was left behind by Close and has not been joined yet.
+  bool WorkerLeftBehind() const;
 
   // Main thread: one input report's bytes (at most 64) for the worker.
   void OnInput(const std::uint8_t* bytes, std::size_t count);
@@ -95,15 +116,26 @@ class LUsb {
   int TimeoutsCounted() const { return timeouts_.load(); }
 
  protected:
-  // Worker: hand the bytes to the owner's write, under lock_.
-  void WriteReport(const ByteSeq& bytes);
+  // Worker, under lock_: the owner's report for the bytes, then the write.
+  // False once the link is cut off from its owner.
+  bool WriteReport(const ByteSeq& bytes);
   // Main or worker thread, queueLock_ held: the bytes go out next.
   void WriteFrameLocked(const ByteSeq& bytes);
   // Worker, lock_ held: one received byte; false when the worker must end.
   virtual bool OnRxByte(std::uint8_t b) = 0;
   // Worker, lock_ held: a new input report starts.
   virtual void OnReportStart() {}
+  // Posts a link event to the owner, unless the link is cut off from it.
   void OnError(int code, std::uint8_t value);
+  // Runs f (a quick call into the owner) unless the link is cut off from its
+  // owner; false when it is.
+  template <class F>
+  bool ToOwner(F&& f) {
+    std::lock_guard g(ownerLock_);
+    if (leftBehind_) return false;
+    f();
+    return true;
+  }
   // Worker: byte 3 of the bytes last written (the device ID of a framed command).
   std::uint8_t LastAddressByte() const { return lastAddress_; }
 
@@ -116,9 +148,17 @@ class LUsb {
   void WorkerLoop();
   void OnTimeout();
 
+  friend void DeleteLink(std::unique_ptr<LUsbProc> link);
+  void JoinWorker();
+
   const std::uint64_t generation_;
   std::atomic<bool> open_{false};
   std::thread thread_;
+  // Guards leftBehind_; held for every call into the owner from the worker
+  // (never across a write), so that once Close has cut the link off, no call
+  // reaches the owner.
+  mutable std::mutex ownerLock_;
+  bool leftBehind_ = false;
   std::mutex endedLock_;
   std::condition_variable endedCv_;
   bool workerEnded_ = true;
@@ -197,5 +237,10 @@ class LUsbProc final : public LUsb {
   ByteSeq reply_;
   bool replyRaw_ = false;  // the report being taken is a raw loader reply
 };
+
+// Closes the link and frees it: at once, or, when its worker was left
+// behind, from a thread of its own once the worker has ended. The window's
+// way of letting a link go.
+void DeleteLink(std::unique_ptr<LUsbProc> link);
 
 }  // namespace upd

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "updater/LCmd.h"
@@ -30,10 +31,12 @@ class Owner : public LUsbOwner {
     int timeouts;  // time-outs counted by the worker when it posted
   };
 
-  void UsbWrite(LUsb&, const std::uint8_t* bytes, std::size_t count) override {
+  UsbReport UsbWrite(LUsb&, const std::uint8_t* bytes, std::size_t count) override {
     std::lock_guard l(m_);
     writes_.emplace_back(bytes, bytes + count);
+    timeoutsAtWrite_ = link ? link->TimeoutsCounted() : -1;
     cv_.notify_all();
+    return {device, {}};
   }
   void PostCommandReceived(std::uint64_t generation, ByteSeq reply, std::uint32_t) override {
     std::lock_guard l(m_);
@@ -83,12 +86,14 @@ class Owner : public LUsbOwner {
 
   LUsb* link = nullptr;
   int keepAliveMs = 0;  // test thread only
+  std::shared_ptr<HidDevice> device;  // where the link writes, if anywhere
 
   std::mutex m_;
   std::condition_variable cv_;
   std::vector<Bytes> writes_;
   std::vector<Delivered> delivered_;
   std::vector<LinkEvent> events_;
+  int timeoutsAtWrite_ = 0;  // time-outs counted when the last write went out
 };
 
 Bytes framed(std::uint8_t code) { return BuildFrame(CM_MCS_CMD(1, code), 1); }
@@ -225,6 +230,7 @@ TEST_F(Fixture, KeepAlivePollsOnlyWhenIdleUnpausedAndQuiet) {
   EXPECT_EQ(owner.write(1), framed(MCS_POLL));
 }
 
+// Counted from the send: the worker may time out before the test posts.
 TEST_F(Fixture, TimeoutsAreCountedNeverResentAndReportedAtTheSeventh) {
   open(3);
   link->Post(framed(MCS_CONNECT), true);
@@ -232,7 +238,7 @@ TEST_F(Fixture, TimeoutsAreCountedNeverResentAndReportedAtTheSeventh) {
   const auto ev = owner.events();
   EXPECT_EQ(ev[0].code, kLinkNoReply);
   EXPECT_EQ(ev[0].value, 1);       // byte 3 of the frame: the device ID
-  EXPECT_EQ(ev[0].timeouts, 7);
+  EXPECT_EQ(ev[0].timeouts - owner.timeoutsAtWrite_, 7);
   EXPECT_EQ(owner.writes(), 1u);  // nothing resent
 
   // While the last frame was code 5, the third time-out reports.
@@ -242,7 +248,7 @@ TEST_F(Fixture, TimeoutsAreCountedNeverResentAndReportedAtTheSeventh) {
   open(3);
   link->Post(framed(0x05), true);
   ASSERT_TRUE(owner.waitFor([&] { return !owner.events_.empty(); }));
-  EXPECT_EQ(owner.events()[0].timeouts, 3);
+  EXPECT_EQ(owner.events()[0].timeouts - owner.timeoutsAtWrite_, 3);
 }
 
 TEST_F(Fixture, EveryCloseIsReportedByTheEndingWorkerAndDoesNotWaitForTheHandler) {
@@ -264,6 +270,94 @@ TEST_F(Fixture, EveryCloseIsReportedByTheEndingWorkerAndDoesNotWaitForTheHandler
   // Posts on a closed link do nothing.
   link->Post(framed(MCS_POLL), true);
   EXPECT_EQ(owner.writes(), 1u);
+}
+
+// A device whose writes block until it is let go (one that takes no output
+// report).
+class BlockingDevice : public HidDevice {
+ public:
+  const HidDeviceInfo& info() const override { return info_; }
+  std::size_t outputReportLength() const override { return 65; }
+  bool writeReport(std::span<const std::uint8_t>) override {
+    std::unique_lock l(m_);
+    ++waiting_;
+    cv_.notify_all();
+    cv_.wait(l, [this] { return released_; });
+    --waiting_;
+    ++done_;
+    cv_.notify_all();
+    return false;
+  }
+  void close() override {}
+  bool waitFor(std::function<bool()> p) {
+    std::unique_lock l(m_);
+    return cv_.wait_for(l, 10s, [&] { return p(); });
+  }
+  void release() {
+    std::lock_guard l(m_);
+    released_ = true;
+    cv_.notify_all();
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  int waiting_ = 0, done_ = 0;
+  bool released_ = false;
+
+ private:
+  HidDeviceInfo info_{"blocking", 0x0168, 0x0821, {}, {}};
+};
+
+TEST_F(Fixture, AWriteThatBlocksIsLeftBehindCutOffAndFreedWhenItEnds) {
+  auto dev = std::make_shared<BlockingDevice>();
+  owner.device = dev;
+  timings.stopWaitMs = 20;
+  open();
+  link->Post(framed(MCS_CONNECT), true);
+  ASSERT_TRUE(dev->waitFor([&] { return dev->waiting_ == 1; }));
+  link->Post(framed(MCS_POLL), true);  // queued behind the blocked one
+
+  // Close returns with the write still blocked; the stop is reported once.
+  link->Close();
+  EXPECT_TRUE(link->WorkerLeftBehind());
+  EXPECT_FALSE(link->IsOpen());
+  {
+    std::lock_guard l(dev->m_);
+    EXPECT_EQ(dev->waiting_, 1);
+  }
+  auto codes = [&] {
+    std::vector<int> c;
+    for (const auto& e : owner.events()) c.push_back(e.code);
+    return c;
+  };
+  EXPECT_EQ(codes(), std::vector<int>{kLinkStopTimeout});
+  link->Close();  // again: nothing more
+  EXPECT_EQ(codes(), std::vector<int>{kLinkStopTimeout});
+
+  // The write ends and the worker with it (freeing the link joins it):
+  // nothing more of it reached the owner, no end report, no further write.
+  link->OnInput(reply(MCS_CONNECT).data(), 9);
+  dev->release();
+  link.reset();
+  EXPECT_TRUE(dev->waitFor([&] { return dev->done_ == 1; }));
+  EXPECT_EQ(codes(), std::vector<int>{kLinkStopTimeout});
+  EXPECT_EQ(owner.writes(), 1u);
+  EXPECT_EQ(owner.delivered(), 0u);
+}
+
+TEST_F(Fixture, DeleteLinkFreesALinkLeftBehindOnceItsWriteEnds) {
+  auto dev = std::make_shared<BlockingDevice>();
+  owner.device = dev;
+  timings.stopWaitMs = 20;
+  open();
+  link->Post(framed(MCS_CONNECT), true);
+  ASSERT_TRUE(dev->waitFor([&] { return dev->waiting_ == 1; }));
+  owner.link = nullptr;
+  DeleteLink(std::move(link));  // returns with the write still blocked
+  EXPECT_TRUE(dev->waitFor([&] { return dev->waiting_ == 1 && dev->done_ == 0; }));
+  // The write ends; the link is freed on its own thread (the sanitizer
+  // builds check that nothing is left and nothing is touched after).
+  dev->release();
+  ASSERT_TRUE(dev->waitFor([&] { return dev->done_ == 1; }));
 }
 
 TEST_F(Fixture, NothingIsAReplyBeforeTheFirstSend) {

@@ -276,13 +276,18 @@ TEST(UpdaterIsp, RealShapedImagePinsTheFigures) {
   Bytes flash;
   IspPacket start{}, lastData{};
   int dataPackets = 0;
+  std::vector<std::uint32_t> numbers;  // bytes 4 to 7 of each packet, little-endian
   while (true) {
     const IspBuild b = BuildIspPacket(state, p, std::span(image).first(66732), 66732);
     p.FRequestSum = IspSum(b.packet);
     states.push_back(state);
+    numbers.push_back(b.packet[4] | (b.packet[5] << 8) | (b.packet[6] << 16) |
+                      (static_cast<std::uint32_t>(b.packet[7]) << 24));
     EXPECT_TRUE(std::all_of(b.packet.begin() + 64, b.packet.end(), [](std::uint8_t x) { return x == 0; }));
     if (b.last) {
       EXPECT_EQ(b.packet[0], IspMcuReset);
+      // Past 255 packets: the reset carries the whole number, 2,387.
+      EXPECT_THAT(Bytes(b.packet.begin() + 4, b.packet.begin() + 8), ElementsAreArray({0x53, 0x09, 0x00, 0x00}));
       break;
     }
     if (state < usStartProgram) {
@@ -308,6 +313,14 @@ TEST(UpdaterIsp, RealShapedImagePinsTheFigures) {
     state = t.next;
   }
   EXPECT_EQ(dataPackets, 1191);
+  // The numbers as the loader counts them: it answers each packet with the
+  // next number, which the six commands before the start packet carry on
+  // (the second sync starts again at 1); the start packet, the data packets
+  // and the reset each count one more.
+  std::vector<std::uint32_t> expected{1, 2, 3, 4, 5, 1, 3};
+  for (std::uint32_t k = 0; k < 1191; ++k) expected.push_back(5 + 2 * k);
+  expected.push_back(5 + 2 * 1191);
+  EXPECT_EQ(numbers, expected);
   EXPECT_THAT(Bytes(start.begin() + 8, start.begin() + 16), ElementsAreArray({0, 0, 0, 0, 0xAC, 0x04, 0x01, 0x00}));
   // The last data packet: 44 image bytes, then 12 zero bytes.
   EXPECT_TRUE(std::equal(lastData.begin() + 8, lastData.begin() + 52, image.begin() + 66732 - 44));

@@ -11,7 +11,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "tests/updater/updater_rig.h"
 #include "updater/FHidData.h"
@@ -123,8 +126,12 @@ TEST(UpdaterRun, RealShapedImageGoesOutWhole) {
   UPD_WAIT_FOR(r.side->loaderPackets(0x85) == 1, 5000);
   EXPECT_EQ(r.w->FImageLength, 66732);
   EXPECT_EQ(r.w->pbProgress->maximum(), 1192);
-  UPD_WAIT_FOR(boxes.shown(kProgramOk), 60000);
+  // A packet out of turn (past 255 packets, the numbers need more than a
+  // byte) is ignored by the loader: the run would never come back.
+  UPD_WAIT_FOR(boxes.shown(kProgramOk) || r.side->loaderFaults() > 0, 60000);
+  EXPECT_EQ(r.side->loaderFaults(), 0u);
   EXPECT_EQ(r.side->loaderPackets(0x00), 1191u);
+  EXPECT_EQ(r.side->loaderPackets(0x86), 1u);
   EXPECT_EQ(r.side->flash(), hex.bytes);
   for (const auto& e : r.side->log()) {
     if (e.kind == emu::UpdateSide::Kind::Raw && e.code == 0x85) {
@@ -132,6 +139,33 @@ TEST(UpdaterRun, RealShapedImageGoesOutWhole) {
                   ElementsAreArray({0, 0, 0, 0, 0xAC, 0x04, 0x01, 0x00}));
     }
   }
+}
+
+// At the program's own timings the loader's answers are taken: it answers
+// each packet once its work is done (the flash erased at the start packet,
+// each data packet's bytes written), which is never before the window's
+// pacing (20 ms, 1 s after the start packet) has run out. The connect, the
+// commands, the start packet and the first data packets go through.
+TEST(UpdaterRun, TheLoaderIsAnsweredAtTheProgramsOwnTimings) {
+  BoxRecorder boxes;
+  Rig r;
+  r.side.reset();
+  r.side = std::make_unique<emu::UpdateSide>(r.em, *r.hid);  // the loader's own times
+  const HexImage hex = smallImage(600);  // the start packet's 48 bytes, then ten data packets
+  r.start(UpdateTimings{}, images(hex));
+  waitReady(r);
+  r.w->btnStartProgram->click();
+  UPD_WAIT_FOR(r.side->loaderPackets(0x00) >= 4 || !boxes.boxes.empty(), 30000);
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(r.side->loaderFaults(), 0u);
+  EXPECT_EQ(r.w->FUpdateState, usProgramData);
+  const std::vector<std::string> exchange{"R80", "R81", "R82", "R83", "R84", "R81", "R85", "R00", "R00", "R00", "R00"};
+  const auto wire = r.wire();
+  ASSERT_GE(wire.size(), exchange.size());
+  EXPECT_EQ(std::vector<std::string>(wire.end() - static_cast<std::ptrdiff_t>(exchange.size()), wire.end()), exchange);
+  const std::size_t written = 48 + 3 * 56;  // the start packet's and three data packets'
+  const Bytes flash = r.side->flash();
+  EXPECT_EQ(Bytes(flash.begin(), flash.begin() + written), Bytes(hex.bytes.begin(), hex.bytes.begin() + written));
 }
 
 // A running device that acknowledges the loader restart and leaves a moment
@@ -393,6 +427,95 @@ TEST(UpdaterIsp, UnplugDuringTheDspDownloadLeavesStartDisabled) {
   UPD_WAIT_FOR(r.panel1() == kDetectRunHid, 5000);
   qtpump::pumpFor(50);
   EXPECT_FALSE(r.w->btnStartProgram->isEnabled());
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The device leaves and comes back between the DSP download's connect and
+// its first block: no reply is awaited without a link, the run is not ended,
+// Start stays disabled, and the returning device gets its DSP program. It
+// may be back before the first block's time or after it.
+TEST(UpdaterIsp, ADeviceBackBeforeTheFirstDspBlockGetsTheDownload) {
+  for (const bool backBeforeTheBlock : {true, false}) {
+    SCOPED_TRACE(backBeforeTheBlock ? "back before the block's time" : "back after it");
+    BoxRecorder boxes;
+    Rig r;
+    UpdateTimings t = fastTimings();
+    t.dspProgramMs = 600000;  // the first block's time comes when the test says
+    const auto words = dspWords();
+    r.start(t, images(smallImage(60), words));
+    waitReady(r);
+    r.w->btnStartProgram->click();
+    UPD_WAIT_FOR(r.w->FRunStep == 1 && r.w->tmDspProgram->isActive() && r.count("F10") == 3, 10000);
+    r.hid->unplug();
+    UPD_WAIT_FOR(r.panel1() == kNoDevice, 5000);
+    if (backBeforeTheBlock) {
+      r.hid->plug();
+      UPD_WAIT_FOR(r.panel1() == kDetectRunHid, 5000);
+    }
+    r.w->tmDspProgram->start(0);  // the first block's time
+    UPD_WAIT_FOR(!r.w->tmDspProgram->isActive() || r.w->FUsbLink != nullptr, 5000);
+    EXPECT_FALSE(r.w->tmReplyWatchdog->isActive() && r.w->FUsbLink == nullptr) << "a reply awaited without a link";
+    if (!backBeforeTheBlock) {
+      EXPECT_EQ(r.count("F53"), 0u);
+      r.hid->plug();
+    }
+    UPD_WAIT_FOR(!boxes.boxes.empty(), 20000);
+    EXPECT_EQ(boxes.boxes[0].text.toStdString(), kProgramOk);
+    const Bytes store = r.side->dspStore();
+    ASSERT_EQ(store.size(), 813u * 32);
+    EXPECT_EQ(Bytes(store.begin(), store.begin() + 26004), dspImage(words));
+    EXPECT_FALSE(r.w->btnStartProgram->isEnabled());
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+  }
+}
+
+// A device that takes no output report blocks the link's write. Closing the
+// window must not wait for that write: the link is let go after its stop
+// wait, with the write still blocked, and the write that ends later reaches
+// nothing of the window.
+TEST(UpdaterLinkClose, AWriteThatBlocksNeverHoldsTheWindow) {
+  BoxRecorder boxes;
+  Rig r;
+  UpdateTimings t = fastTimings();
+  t.link.stopWaitMs = 50;
+  t.autoUpdateMs = 600000;  // the unanswered Start stays unanswered
+  r.start(t, images(smallImage(60)));
+  waitReady(r);
+  r.hid->setWritesBlocked(true);
+  r.w->btnStartProgram->click();  // the connect's write blocks
+  UPD_WAIT_FOR(r.hid->blockedWrites() == 1, 5000);
+
+  // Should the close wait for the write, this frees it so that the test
+  // ends (and fails); a close that keeps to its stop wait never meets it.
+  std::mutex m;
+  std::condition_variable cv;
+  bool closed = false, freed = false;
+  std::thread rescue([&] {
+    std::unique_lock l(m);
+    if (!cv.wait_for(l, std::chrono::seconds(30), [&] { return closed; })) {
+      freed = true;
+      r.hid->setWritesBlocked(false);
+    }
+  });
+  r.w->close();
+  const std::size_t blockedAtClose = r.hid->blockedWrites();
+  {
+    std::lock_guard l(m);
+    closed = true;
+  }
+  cv.notify_all();
+  rescue.join();
+  EXPECT_FALSE(freed) << "the window waited for the blocked write";
+  EXPECT_EQ(blockedAtClose, 1u);
+  EXPECT_TRUE(r.w->FUsbLink == nullptr);
+  EXPECT_EQ(r.w->FUpdateState, usIdle);
+
+  // The write ends and goes out; its answer finds no link, and nothing
+  // reaches the window.
+  r.hid->setWritesBlocked(false);
+  UPD_WAIT_FOR(r.count("F10") == 1, 5000);
+  qtpump::pumpFor(30);
+  EXPECT_TRUE(r.w->FUsbLink == nullptr);
   EXPECT_TRUE(boxes.boxes.empty());
 }
 

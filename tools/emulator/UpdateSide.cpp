@@ -38,7 +38,7 @@ struct UpdateSide::State {
   FakeHidBackend* hid = nullptr;
   QObject* timers = nullptr;  // main thread only
   std::chrono::milliseconds absent{5};
-  std::chrono::milliseconds replyDelay{0};
+  UpdateSide::LoaderTimes times;
   bool answerRestart = false;
   std::chrono::milliseconds leaveAfter{0};
   std::uint32_t loaderId = 0x2A5C0001, config1 = 0xFFFF30FF, config2 = 0x00000F87;
@@ -56,6 +56,7 @@ struct UpdateSide::State {
   std::uint32_t flashStart = 0, flashLength = 0, writePos = 0;
   bool started = false;
   std::size_t loaderFaults = 0;
+  std::uint32_t lastReplyNo = 0;  // the number the loader's last answer carried
 
   ByteSeq dsp;
   std::size_t dspEnd = 0;
@@ -64,6 +65,25 @@ struct UpdateSide::State {
 
   void record(Kind kind, std::uint16_t pid, std::uint8_t code, ByteSeq bytes) {
     log.push_back(Event{Clock::now(), kind, pid, code, std::move(bytes)});
+  }
+
+  // The packet number the loader takes for this packet: the connect starts
+  // at 1 and a sync at the number it carries in byte 8; the other commands
+  // carry the number of the loader's last answer, and from the start packet
+  // on each packet counts one more, in all four bytes.
+  bool numberInTurn(const ByteSeq& packet) const {
+    const std::uint32_t no = updateside::le32(&packet[4]);
+    switch (packet[0]) {
+      case 0x80: return no == 1;
+      case 0x81: return no == packet[8];
+      case 0x82:
+      case 0x83:
+      case 0x84: return no == lastReplyNo;
+      case updateside::kLoaderStart:
+      case updateside::kLoaderData:
+      case updateside::kLoaderReset: return no == lastReplyNo + 1;
+      default: return true;
+    }
   }
 
   // Loader flash: `n` image bytes at the write position, within the length
@@ -153,10 +173,17 @@ UpdateSide::UpdateSide(Emulator& em, FakeHidBackend& hid) : s_(std::make_shared<
     const std::uint8_t code = packet[0];
     s->record(Kind::Raw, pid, code, packet);
     const std::size_t nth = ++s->packets[code];
+    // A packet out of turn is a fault the loader does not act on: no answer,
+    // nothing stored, no restart.
+    if (!s->numberInTurn(packet)) {
+      ++s->loaderFaults;
+      return true;
+    }
     std::uint32_t sum = 0;
     for (const std::uint8_t b : packet) sum += b;
     ByteSeq reply(kHidReportSize, 0);
-    updateside::putLe32(reply, 4, updateside::le32(&packet[4]) + 1);
+    s->lastReplyNo = updateside::le32(&packet[4]) + 1;
+    updateside::putLe32(reply, 4, s->lastReplyNo);
     switch (code) {
       case 0x82: reply[8] = s->firmwareVersion; break;
       case 0x83: updateside::putLe32(reply, 8, s->loaderId); break;
@@ -184,7 +211,10 @@ UpdateSide::UpdateSide(Emulator& em, FakeHidBackend& hid) : s_(std::make_shared<
       default:
         break;
     }
-    std::chrono::milliseconds delay = s->replyDelay;
+    std::chrono::milliseconds delay = s->times.command;
+    if (code == updateside::kLoaderStart) delay = s->times.erase;
+    if (code == updateside::kLoaderData)
+      delay = s->flashLength - std::min(s->writePos, s->flashLength) <= 56 ? s->times.finish : s->times.write;
     auto knob = s->faults.find(code);
     if (knob != s->faults.end() && static_cast<std::size_t>(knob->second.nth) == nth) {
       switch (knob->second.fault) {
@@ -243,9 +273,13 @@ void UpdateSide::setRestartAnswer(bool answer, std::chrono::milliseconds leaveAf
   s_->leaveAfter = leaveAfter;
 }
 
-void UpdateSide::setLoaderReplyDelay(std::chrono::milliseconds ms) {
+void UpdateSide::setLoaderTimes(const LoaderTimes& t) {
   std::lock_guard<std::mutex> lk(s_->m);
-  s_->replyDelay = ms;
+  s_->times = t;
+}
+
+void UpdateSide::setLoaderReplyDelay(std::chrono::milliseconds ms) {
+  setLoaderTimes(LoaderTimes{ms, ms, ms, ms});
 }
 
 void UpdateSide::setLoaderWords(std::uint32_t deviceId, std::uint32_t config1, std::uint32_t config2,

@@ -8,15 +8,19 @@
 //   - The loader answers each raw programming packet with one 64-byte report
 //     carrying the packet's byte sum and the next packet number, stores the
 //     image it is sent in its flash and, on the MCU reset packet, leaves and
-//     comes back as the running device.
+//     comes back as the running device. It checks each packet's number and
+//     ignores a packet out of turn (counted in loaderFaults).
 //   - The running device stores the DSP blocks (framed code 0x53) it is sent
 //     and acknowledges each; the MCU reset (0x04) restarts it (it leaves and
 //     comes back).
 //
-// The loader answers a packet `loaderReplyDelay` after it arrives, timed on
-// the main thread; a reply due no earlier than the updater's pacing is taken
-// after that pacing, whatever the load, because timers on one thread fire in
-// the order they fall due.
+// The loader answers a packet when its work on it is done (LoaderTimes),
+// timed on the main thread from the packet's arrival. Its own times, the
+// default, are never shorter than the updater's pacing (20 ms; 1 s after the
+// start packet; 200 ms before the last replies), so a whole update at the
+// program's own timings goes through; a reply due no earlier than the pacing
+// is taken after it, whatever the load, because timers on one thread fire in
+// the order they fall due. Tests shorten the times with the pacing.
 //
 //   emu::Emulator em;
 //   emu::FakeHidBackend hid(em);
@@ -56,7 +60,17 @@ class UpdateSide {
   // The running device acknowledges the restart into the loader (code 0x08)
   // and leaves the bus `leaveAfter` later (by default: no answer, leaves at once).
   void setRestartAnswer(bool answer, std::chrono::milliseconds leaveAfter);
-  // Time the loader takes to answer a packet (0: at once).
+  // The time the loader takes before it answers a packet.
+  struct LoaderTimes {
+    std::chrono::milliseconds command{25};  // connect, sync, version, IDs, configuration
+    std::chrono::milliseconds erase{1050};  // the start packet: the flash erased, its first bytes written
+    std::chrono::milliseconds write{25};    // a data packet's bytes written
+    // A data packet that leaves at most a packet's bytes to come: the
+    // loader writes its last page and checks the image.
+    std::chrono::milliseconds finish{225};
+  };
+  void setLoaderTimes(const LoaderTimes& t);
+  // The same time for every packet (0: at once).
   void setLoaderReplyDelay(std::chrono::milliseconds ms);
   // What the loader reports of itself.
   void setLoaderWords(std::uint32_t deviceId, std::uint32_t config1, std::uint32_t config2,
@@ -91,7 +105,8 @@ class UpdateSide {
   // Loader packets received with this code.
   std::size_t loaderPackets(std::uint8_t code) const;
   // Faults the loader saw (data before the start packet, data past the
-  // length given); 0 when the updater kept to the exchange.
+  // length given, a packet number out of turn); 0 when the updater kept to
+  // the exchange.
   std::size_t loaderFaults() const;
 
   struct State;
