@@ -276,6 +276,9 @@ TEST(UpdaterIdent, AfterAFailedIdentificationASilentDeviceOnlyGetsStartBack) {
   waitReady(r);
   r.w->btnStartProgram->click();
   UPD_WAIT_FOR(!boxes.boxes.empty(), 5000);
+  // The disconnect's answer taken by its own link: a late one would reach
+  // the next run's link as an answer to its connect.
+  UPD_WAIT_FOR(r.count("F11") == 1 && r.w->FUsbLink && !r.w->FUsbLink->Busy(), 5000);
   boxes.close(0);
   UPD_WAIT_FOR(r.w->FUsbLink == nullptr, 5000);
   r.em.device().setDropAll(true);
