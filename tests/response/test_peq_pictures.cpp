@@ -19,6 +19,34 @@ namespace {
 
 using namespace peqtest;
 
+constexpr QRgb kYellow = 0xFFFFFF00;  // the selected band's read-out
+constexpr QRgb kWhite = 0xFFFFFFFF;   // the other bands' read-outs, marker labels
+
+// The window as it shows on the screen now: what its controls painted last.
+QImage onScreen(Rig& r) {
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  return r.m().screen()->grabWindow(r.m().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The plot page of channel ch's plot, in the window's pixels.
+QRect pageInWindow(Rig& r, int ch) {
+  LMyFFTDrawHpLp6dB* p = r.plot(ch);
+  const TRect& d = p->PlotPage().Destination;
+  return QRect(p->mapTo(&r.m(), QPoint(d.Left, d.Top)), QSize(d.Width(), d.Height()));
+}
+
+int count(const QImage& img, const QRect& rect, const std::function<bool(QRgb)>& match) {
+  int n = 0;
+  const QRect in = rect.intersected(img.rect());
+  for (int y = in.top(); y <= in.bottom(); ++y)
+    for (int x = in.left(); x <= in.right(); ++x) n += match(img.pixel(x, y) | 0xFF000000u);
+  return n;
+}
+int count(const QImage& img, const QRect& rect, QRgb colour) {
+  return count(img, rect, [colour](QRgb c) { return c == colour; });
+}
+
 // The colour that covers most of a rectangle of a picture.
 QColor dominant(const QImage& img, const QRect& r) {
   std::map<QRgb, int> n;
@@ -100,6 +128,33 @@ TEST(PeqPicture, BandTableCellsAndListsHaveTheWindowsLook) {
     EXPECT_EQ(dominant(list, list.rect()), dominant(windowList, windowList.rect()));
     EXPECT_GE(textContrast(list, list.rect()), 4.5);
   }
+}
+
+// ---- the plot -------------------------------------------------------------------
+
+// SHOW ALL EQ: the click shows every band's read-out on the channel's plot at
+// once, and the next click takes them off again.
+TEST(PeqPicture, ShowAllEqShowsAndHidesEveryReadOutAtOnce) {
+  Rig r;
+  ASSERT_TRUE(r.connect());
+  r.showPage(2);
+  ASSERT_TRUE(r.settle());
+  const QImage before = onScreen(r);
+  const QRect page = pageInWindow(r, 2);
+  // Where each band's read-out goes: the bands lie on 0 dB, so above the
+  // point, from 20 pixels left of it.
+  const auto readout = [&](int b) {
+    const QPoint at = r.plot(2)->mapTo(&r.m(), r.bandPoint(2, b));
+    return QRect(at.x() - 20, at.y() - 69, 64, 39).intersected(page);
+  };
+  ASSERT_EQ(r.table(2)->GetNowIndex(), 0);
+  for (int b = 1; b < 6; ++b) ASSERT_EQ(count(before, readout(b), kWhite), 0) << b;
+  auto* all = r.find<QAbstractButton>("vrbEqShowAllOut1");
+  QTest::mouseClick(all, Qt::LeftButton);
+  const QImage shown = onScreen(r);
+  for (int b = 1; b < 6; ++b) EXPECT_GT(count(shown, readout(b), kWhite), 40) << b;
+  QTest::mouseClick(all, Qt::LeftButton);
+  EXPECT_TRUE(onScreen(r).copy(page) == before.copy(page));
 }
 
 }  // namespace
