@@ -47,6 +47,9 @@ int count(const QImage& img, const QRect& rect, QRgb colour) {
   return count(img, rect, [colour](QRgb c) { return c == colour; });
 }
 
+// A grey of the selected band's translucent fill over the black plot.
+bool fillGrey(QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 4 && qRed(c) <= 80; }
+
 // The colour that covers most of a rectangle of a picture.
 QColor dominant(const QImage& img, const QRect& r) {
   std::map<QRgb, int> n;
@@ -155,6 +158,43 @@ TEST(PeqPicture, ShowAllEqShowsAndHidesEveryReadOutAtOnce) {
   for (int b = 1; b < 6; ++b) EXPECT_GT(count(shown, readout(b), kWhite), 40) << b;
   QTest::mouseClick(all, Qt::LeftButton);
   EXPECT_TRUE(onScreen(r).copy(page) == before.copy(page));
+}
+
+// The FIR view of an output shows the FIR curve and the sum alone: the
+// selected band's read-out and fill go with the switch, whichever of Mag and
+// Phase is chosen there, and come back with the EQ+FIR view.
+TEST(PeqPicture, FirViewShowsNoBandReadOutOrFill) {
+  Rig r([](emu::Block& b) { putBand(b, 2, 0, 180, 170, 16, 0); });  // +6 dB at 1 kHz
+  ASSERT_TRUE(r.connect());
+  r.showPage(2);
+  ASSERT_TRUE(r.settle());
+  ASSERT_EQ(r.table(2)->GetNowIndex(), 0);
+  // The plot page but the view buttons' box over its top right corner
+  // (their chosen caption is yellow too).
+  const QRect page = pageInWindow(r, 2);
+  auto* views = r.find<QWidget>("rzgFftShowCurveOut1");
+  const QRect box(views->mapTo(&r.m(), QPoint(0, 0)), views->size());
+  const auto expectReadout = [&](bool shown, const char* when) {
+    SCOPED_TRACE(when);
+    QImage img = onScreen(r);
+    QPainter(&img).fillRect(box, Qt::black);
+    if (shown) {
+      EXPECT_GT(count(img, page, kYellow), 40);
+      EXPECT_GT(count(img, page, fillGrey), 200);
+    } else {
+      EXPECT_EQ(count(img, page, kYellow), 0);
+      EXPECT_EQ(count(img, page, fillGrey), 0);
+    }
+  };
+  expectReadout(true, "EQ+FIR");
+  QTest::mouseClick(r.find<QRadioButton>("rbShowFirOut1"), Qt::LeftButton);
+  expectReadout(false, "FIR");
+  QTest::mouseClick(r.find<QRadioButton>("rbShowPhaseOut1"), Qt::LeftButton);
+  expectReadout(false, "FIR, phase");
+  QTest::mouseClick(r.find<QRadioButton>("rbShowGainOut1"), Qt::LeftButton);
+  expectReadout(false, "FIR, magnitude");
+  QTest::mouseClick(r.find<QRadioButton>("rbShowEqFirOut1"), Qt::LeftButton);
+  expectReadout(true, "EQ+FIR again");
 }
 
 }  // namespace
