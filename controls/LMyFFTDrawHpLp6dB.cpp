@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "controls/LabelPlace.h"
 #include "controls/TypedBandValues.h"
 
 namespace {
@@ -1218,8 +1219,18 @@ void LMyFFTDrawHpLp6dB::DrawReadout(QPainter& p, TReadoutLines which, double gai
     c.Font.SetSize(8);
     FPlotPage->Apply(p);
     const double px = Finite(ScreenX(x)), py = Finite(ScreenY(gain));
-    for (const TReadoutLine& l : ReadoutLines(which, gain, freq, q))
-        FPlotPage->TextOut(p, Pix(px - 20), Pix(py + l.dy), l.text);
+    const std::vector<TReadoutLine> lines = ReadoutLines(which, gain, freq, q);
+    if (!lines.empty()) {
+        // The lines as one block, kept inside the page where their point is
+        // on it: a read-out near an edge is not cut.
+        int width = 0;
+        for (const TReadoutLine& l : lines) width = std::max(width, FPlotPage->TextWidth(l.text));
+        const int top = Pix(py + lines.front().dy);
+        const int height = Pix(py + lines.back().dy) - top + FPlotPage->TextHeight(lines.back().text);
+        const int left = LabelStart(Pix(px - 20), width, px, FPlotPage->Width());
+        const int shift = LabelStart(top, height, py, FPlotPage->Height()) - top;
+        for (const TReadoutLine& l : lines) FPlotPage->TextOut(p, left, Pix(py + l.dy) + shift, l.text);
+    }
     c.Font.Height = -CaptionPixelSize();
 }
 

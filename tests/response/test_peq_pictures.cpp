@@ -50,6 +50,24 @@ int count(const QImage& img, const QRect& rect, QRgb colour) {
 // A grey of the selected band's translucent fill over the black plot.
 bool fillGrey(QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 4 && qRed(c) <= 80; }
 
+// The pixels a text leaves in the plot's read-out font (the page's font at
+// 8 points) and a colour, drawn alone on the plot's background.
+int textPixels(LMyFFTDrawHpLp6dB* plot, const QString& text, TColor colour) {
+  TPaintPage page;
+  page.SetBounds(0, 0, 300, 40);
+  page.Clear(0);
+  TFont f = plot->PlotPage().Canvas.Font;
+  f.SetSize(8);
+  f.Color = colour;
+  page.SetFont(f);
+  page.Canvas.TransparentText = true;
+  {
+    QPainter p(&page.Bitmap);
+    page.TextOut(p, 10, 10, text);
+  }
+  return count(page.Bitmap, page.Bitmap.rect(), ToQColor(colour).rgb());
+}
+
 // The colour that covers most of a rectangle of a picture.
 QColor dominant(const QImage& img, const QRect& r) {
   std::map<QRgb, int> n;
@@ -195,6 +213,51 @@ TEST(PeqPicture, FirViewShowsNoBandReadOutOrFill) {
   expectReadout(false, "FIR, magnitude");
   QTest::mouseClick(r.find<QRadioButton>("rbShowEqFirOut1"), Qt::LeftButton);
   expectReadout(true, "EQ+FIR again");
+}
+
+// Read-outs at the plot's right edge are whole: a band's (SHOW ALL EQ) and
+// the high cut's when its slider moves to 20.16 kHz.
+TEST(PeqPicture, ReadOutsAtThePlotsRightEdgeAreWhole) {
+  Rig r([](emu::Block& b) {
+    putBand(b, 2, 5, 0, 300, 25, 0);  // band 6: -12 dB at 20.16 kHz
+    emu::put16(b, emu::block::recordOffset(2) + emu::block::out::kLpFreq, 299);
+  });
+  ASSERT_TRUE(r.connect());
+  r.showPage(2);
+  ASSERT_TRUE(r.settle());
+  LMyFFTDrawHpLp6dB* plot = r.plot(2);
+  const QRect page = pageInWindow(r, 2);
+  auto* views = r.find<QWidget>("rzgFftShowCurveOut1");
+  const QRect box(views->mapTo(&r.m(), QPoint(0, 0)), views->size());
+  const auto shown = [&] {
+    QImage img = onScreen(r);
+    QPainter(&img).fillRect(box, Qt::black);  // the chosen view's caption is yellow too
+    return img;
+  };
+  // The page's last 110 columns, rows dy0..dy1 from the level db.
+  const auto strip = [&](double db, int dy0, int dy1) {
+    const int py = page.top() + static_cast<int>(plot->ScreenY(db));
+    return QRect(page.right() - 109, py + dy0, 110, dy1 - dy0).intersected(page);
+  };
+
+  auto* all = r.find<QAbstractButton>("vrbEqShowAllOut1");
+  QTest::mouseClick(all, Qt::LeftButton);
+  const TMyPEQType8* t = r.table(2);
+  const float hz = static_cast<float>(t->GetFreqValue(5));
+  ASSERT_EQ(ReadoutFreqText(hz), "20.16KHz");
+  const int band6 = textPixels(plot, ReadoutQText(t->GetQValue(5)), 0xFFFFFF) +
+                    textPixels(plot, ReadoutFreqText(hz), 0xFFFFFF) +
+                    textPixels(plot, ReadoutGainText(t->GetGainValue(5)), 0xFFFFFF);
+  EXPECT_EQ(count(shown(), strip(-12, -69, -30), kWhite), band6);
+  QTest::mouseClick(all, Qt::LeftButton);
+
+  auto* highCut = r.find<QSlider>("isHighCutFreqOut1");
+  highCut->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(highCut, Qt::Key_End);
+  ASSERT_EQ(highCut->value(), 300);
+  auto* timer = r.m().Find<QTimer>("tmHpLpCurve");
+  ASSERT_TRUE(qtpump::pumpUntil([&] { return !timer->isActive(); }, 5000));
+  EXPECT_EQ(count(shown(), strip(0, -43, -30), kYellow), textPixels(plot, "20.16KHz", 0x00FFFF));
 }
 
 }  // namespace
