@@ -1456,8 +1456,7 @@ void LMyFFTDrawHpLp6dB::DrawTextA(int x, int y, int size, TColor colour, const Q
     c.Font.Height = -CaptionPixelSize();
     c.TransparentText = true;
     if (FPlotPage->Empty() || text.isEmpty() || Skip()) return;
-    QPainter p(&FPlotPage->Bitmap);
-    FPlotPage->TextOut(p, x, y, text);
+    CaptionOut();
 }
 
 void LMyFFTDrawHpLp6dB::TextPaint() {
@@ -1467,8 +1466,25 @@ void LMyFFTDrawHpLp6dB::TextPaint() {
     if (!FCaption.fontName.isEmpty()) c.Font.Name = FCaption.fontName;
     c.TransparentText = true;
     if (FPlotPage->Empty() || FCaption.text.isEmpty() || Skip()) return;
-    QPainter p(&FPlotPage->Bitmap);
-    FPlotPage->TextOut(p, FCaption.x, FCaption.y, FCaption.text);
+    // Once on a page: an antialiased text drawn over itself again would
+    // lose its soft edges.
+    if (FCaptionOn == FPlotPage->Generation) return;
+    CaptionOut();
+}
+
+void LMyFFTDrawHpLp6dB::CaptionOut() {
+    // In the caption's font and colour, antialiased; the canvas keeps its
+    // own font settings for the texts drawn after it.
+    TFont& f = FPlotPage->Canvas.Font;
+    const TFont keep = f;
+    f.Color = FCaption.colour;
+    f.Smooth = true;
+    {
+        QPainter p(&FPlotPage->Bitmap);
+        FPlotPage->TextOut(p, FCaption.x, FCaption.y, FCaption.text);
+    }
+    f = keep;
+    FCaptionOn = FPlotPage->Generation;
 }
 
 void LMyFFTDrawHpLp6dB::DrawLine(double x, TColor colour, bool box) {

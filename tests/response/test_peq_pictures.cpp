@@ -260,4 +260,48 @@ TEST(PeqPicture, ReadOutsAtThePlotsRightEdgeAreWhole) {
   EXPECT_EQ(count(shown(), strip(0, -43, -30), kYellow), textPixels(plot, "20.16KHz", 0x00FFFF));
 }
 
+// EQ Bypass writes "BYPASS" across the plot with the font, antialiased:
+// its letters have soft edges (greys between the caption's colour and the
+// black plot), and keep them when the plot is composed again.
+TEST(PeqPicture, BypassCaptionIsDrawnAntialiased) {
+  Rig r;
+  ASSERT_TRUE(r.connect());
+  r.showPage(2);
+  ASSERT_TRUE(r.settle());
+  LMyFFTDrawHpLp6dB* plot = r.plot(2);
+  QTest::mouseClick(r.find<QAbstractButton>("vrbEqBypassOut1"), Qt::LeftButton);
+  ASSERT_TRUE(r.settle());
+  ASSERT_EQ(plot->CaptionText(), "BYPASS");
+  // The caption's place: from (width / 3, height / 4) of the page, as wide
+  // and high as its font makes it.
+  const QRect page = pageInWindow(r, 2);
+  QFont f(plot->PlotPage().Canvas.Font.Name);
+  f.setPixelSize(80);  // 60 points
+  const QFontMetrics fm(f);
+  const QRect caption(page.left() + plot->width() / 3, page.top() + plot->height() / 4,
+                      fm.horizontalAdvance("BYPASS"), fm.height());
+  const auto greys = [&](const QImage& img, int lo, int hi) {
+    return count(img, caption.intersected(page), [lo, hi](QRgb c) {
+      return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= lo && qRed(c) <= hi;
+    });
+  };
+  const QImage first = onScreen(r);
+  const int solid = greys(first, 0xF0, 0xF0);  // the caption's colour, clBtnFace
+  const int soft = greys(first, 0x20, 0xD0);
+  EXPECT_GT(solid, 2000);
+  EXPECT_GT(soft, solid / 10);
+  // The page updated again and again (as every edit does) and composed
+  // anew (a band chosen, the plot repainted): the same soft edges.
+  for (int i = 0; i < 4; ++i) plot->UpdateCurvePage();
+  const QImage updated = onScreen(r);
+  EXPECT_EQ(greys(updated, 0x20, 0xD0), soft);
+  EXPECT_EQ(greys(updated, 0xF0, 0xF0), solid);
+  QTest::mouseClick(r.bandButton(2, 1), Qt::LeftButton);
+  ASSERT_TRUE(r.settle());
+  plot->update();
+  const QImage again = onScreen(r);
+  EXPECT_EQ(greys(again, 0x20, 0xD0), soft);
+  EXPECT_EQ(greys(again, 0xF0, 0xF0), solid);
+}
+
 }  // namespace
