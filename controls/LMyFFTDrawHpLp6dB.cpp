@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "controls/LabelPlace.h"
 #include "controls/TypedBandValues.h"
 
 namespace {
@@ -1218,8 +1219,18 @@ void LMyFFTDrawHpLp6dB::DrawReadout(QPainter& p, TReadoutLines which, double gai
     c.Font.SetSize(8);
     FPlotPage->Apply(p);
     const double px = Finite(ScreenX(x)), py = Finite(ScreenY(gain));
-    for (const TReadoutLine& l : ReadoutLines(which, gain, freq, q))
-        FPlotPage->TextOut(p, Pix(px - 20), Pix(py + l.dy), l.text);
+    const std::vector<TReadoutLine> lines = ReadoutLines(which, gain, freq, q);
+    if (!lines.empty()) {
+        // The lines as one block, kept inside the page where their point is
+        // on it: a read-out near an edge is not cut.
+        int width = 0;
+        for (const TReadoutLine& l : lines) width = std::max(width, FPlotPage->TextWidth(l.text));
+        const int top = Pix(py + lines.front().dy);
+        const int height = Pix(py + lines.back().dy) - top + FPlotPage->TextHeight(lines.back().text);
+        const int left = LabelStart(Pix(px - 20), width, px, FPlotPage->Width());
+        const int shift = LabelStart(top, height, py, FPlotPage->Height()) - top;
+        for (const TReadoutLine& l : lines) FPlotPage->TextOut(p, left, Pix(py + l.dy) + shift, l.text);
+    }
     c.Font.Height = -CaptionPixelSize();
 }
 
@@ -1445,8 +1456,7 @@ void LMyFFTDrawHpLp6dB::DrawTextA(int x, int y, int size, TColor colour, const Q
     c.Font.Height = -CaptionPixelSize();
     c.TransparentText = true;
     if (FPlotPage->Empty() || text.isEmpty() || Skip()) return;
-    QPainter p(&FPlotPage->Bitmap);
-    FPlotPage->TextOut(p, x, y, text);
+    CaptionOut();
 }
 
 void LMyFFTDrawHpLp6dB::TextPaint() {
@@ -1456,8 +1466,25 @@ void LMyFFTDrawHpLp6dB::TextPaint() {
     if (!FCaption.fontName.isEmpty()) c.Font.Name = FCaption.fontName;
     c.TransparentText = true;
     if (FPlotPage->Empty() || FCaption.text.isEmpty() || Skip()) return;
-    QPainter p(&FPlotPage->Bitmap);
-    FPlotPage->TextOut(p, FCaption.x, FCaption.y, FCaption.text);
+    // Once on a page: an antialiased text drawn over itself again would
+    // lose its soft edges.
+    if (FCaptionOn == FPlotPage->Generation) return;
+    CaptionOut();
+}
+
+void LMyFFTDrawHpLp6dB::CaptionOut() {
+    // In the caption's font and colour, antialiased; the canvas keeps its
+    // own font settings for the texts drawn after it.
+    TFont& f = FPlotPage->Canvas.Font;
+    const TFont keep = f;
+    f.Color = FCaption.colour;
+    f.Smooth = true;
+    {
+        QPainter p(&FPlotPage->Bitmap);
+        FPlotPage->TextOut(p, FCaption.x, FCaption.y, FCaption.text);
+    }
+    f = keep;
+    FCaptionOn = FPlotPage->Generation;
 }
 
 void LMyFFTDrawHpLp6dB::DrawLine(double x, TColor colour, bool box) {

@@ -359,6 +359,8 @@ private:
     void HorizontalGridValues(std::vector<double>& ys) const;
     void VerticalGridXs(std::vector<double>& xs, std::vector<bool>& decade) const;
     int CaptionPixelSize() const;
+    // Draws the caption on the plot page (antialiased, in its own colour).
+    void CaptionOut();
     void DrawBandRect();
 
     std::unique_ptr<TPlotList> FPlotList;
@@ -404,6 +406,7 @@ private:
     TReadout FReadout;
     bool FParamDisplay = false;
     TCaption FCaption;
+    unsigned FCaptionOn = ~0u;  // the plot page's generation the caption was drawn on
     TIndicator FLine;
     int FLineSize = 0;
 

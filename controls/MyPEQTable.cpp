@@ -27,25 +27,34 @@ const char* const kTitleCaptions[6] = {"EQ", "Frequency", "Q", "Gain", "Type", "
 // flat, light faces: a style sheet of their own draws them, so it carries
 // their palette's colours as well. Labels and edits are drawn from their
 // palette alone and need no style sheet (each one costs a style and its
-// rule caches per control: hundreds of them in the window's tables).
+// rule caches per control: hundreds of them in the window's tables). Under
+// the window's look (SetWindowLook) no control of the rows has a sheet: the
+// application's style draws them all from their palettes.
 bool DrawnBySheet(const QWidget* w) { return qobject_cast<const QComboBox*>(w) || qobject_cast<const QPushButton*>(w); }
 
-void PinColours(QWidget* w) {
+QString SheetOf(const QWidget* w) {
     const QPalette& p = w->palette();
     const auto name = [&](QPalette::ColorRole r) { return p.color(r).name(); };
-    QString sheet;
-    if (qobject_cast<QComboBox*>(w))
-        sheet = QStringLiteral("QComboBox { color: %1; background: %2; }").arg(name(QPalette::Text), name(QPalette::Base));
-    else if (qobject_cast<QPushButton*>(w))
-        sheet = QStringLiteral("QPushButton { color: %1; background: %2; }")
-                    .arg(name(QPalette::ButtonText), name(QPalette::Button));
+    if (qobject_cast<const QComboBox*>(w))
+        return QStringLiteral("QComboBox { color: %1; background: %2; }").arg(name(QPalette::Text), name(QPalette::Base));
+    if (qobject_cast<const QPushButton*>(w))
+        return QStringLiteral("QPushButton { color: %1; background: %2; }")
+            .arg(name(QPalette::ButtonText), name(QPalette::Button));
+    return QString();
+}
+
+void PinColours(QWidget* w) {
+    const QString sheet = SheetOf(w);
     if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
 }
 
-void SetPaletteColour(QWidget* w, QPalette::ColorRole role, TColor c) {
-    const bool sheet = DrawnBySheet(w);
+void SetPaletteColour(QWidget* w, QPalette::ColorRole role, TColor c, bool ownFaces) {
+    const bool sheet = ownFaces && DrawnBySheet(w);
     QPalette pal = w->palette();
-    if (sheet && pal.color(role) == ToQColor(c) && !w->styleSheet().isEmpty()) return;
+    // Nothing to do when the colour is the widget's own already (and pinned
+    // in its sheet where it has one).
+    if (w->testAttribute(Qt::WA_SetPalette) && pal.color(role) == ToQColor(c) && (!sheet || !w->styleSheet().isEmpty()))
+        return;
     pal.setColor(role, ToQColor(c));
     w->setPalette(pal);
     if (sheet) PinColours(w);
@@ -106,7 +115,7 @@ TMyPEQTable::TMyPEQTable(QWidget* owner, int typeCount, int rows)
         f.setPointSize(12);
         r.label->setFont(f);
         r.label->setAlignment(Qt::AlignCenter);
-        SetPaletteColour(r.label, QPalette::WindowText, RowColor(i));
+        SetPaletteColour(r.label, QPalette::WindowText, RowColor(i), FOwnFaces);
     }
     for (int i = 0; i < FRowCount; ++i) {
         TRow& r = FRows[static_cast<size_t>(i)];
@@ -268,7 +277,7 @@ void TMyPEQTable::SetColor(int row, TColor colour) {
     TRow& r = Row(row);
     for (QLineEdit* e : {static_cast<QLineEdit*>(r.freq), static_cast<QLineEdit*>(r.qEdit),
                          static_cast<QLineEdit*>(r.gain)})
-        SetPaletteColour(e, QPalette::Text, colour);
+        SetPaletteColour(e, QPalette::Text, colour, FOwnFaces);
 }
 
 TColor TMyPEQTable::EditTextColor(int row) const { return FromQColor(Row(row).freq->palette().color(QPalette::Text)); }
@@ -292,8 +301,25 @@ void TMyPEQTable::SetNowIndex(int row) {
 
 void TMyPEQTable::ColourBypassButton(int row, TColor c) {
     QPushButton* b = Row(row).bypass;
-    b->setProperty("BypassColor", static_cast<uint>(c));
-    SetPaletteColour(b, QPalette::Button, c);
+    if (b->property("BypassColor") != QVariant(static_cast<uint>(c))) {
+        b->setProperty("BypassColor", static_cast<uint>(c));
+        b->update();
+    }
+    SetPaletteColour(b, QPalette::Button, c, FOwnFaces);
+}
+
+void TMyPEQTable::SetWindowLook(bool on) {
+    if (on == !FOwnFaces) return;
+    FOwnFaces = !on;
+    for (int i = 0; i < FRowCount; ++i) {
+        TRow& r = Row(i);
+        for (QWidget* w : std::initializer_list<QWidget*>{r.type, r.bypass}) {
+            if (FOwnFaces) PinColours(w);
+            else w->setStyleSheet(QString());
+        }
+        // The window's button face is rounded: nothing fills its corners.
+        r.bypass->setAutoFillBackground(FOwnFaces);
+    }
 }
 
 TColor TMyPEQTable::BypassButtonColor(int row) const {
@@ -488,7 +514,7 @@ void TMyPEQTable::SetTopBottomSpace(int n) { FTopBottomSpace = n; }
 
 void TMyPEQTable::SetLabelColor(TColor c) {
     if (c == FLabelColor) return;
-    for (QLabel* l : FTitleLabels) SetPaletteColour(l, QPalette::WindowText, c);
+    for (QLabel* l : FTitleLabels) SetPaletteColour(l, QPalette::WindowText, c, FOwnFaces);
     FLabelColor = c;
     RePaint();
 }
@@ -499,7 +525,7 @@ void TMyPEQTable::SetEditBackColor(TColor c) {
     for (int i = 0; i < FChannelNumber; ++i) {
         TRow& r = Row(i);
         for (QWidget* w : std::initializer_list<QWidget*>{r.gain, r.qEdit, r.freq, r.type})
-            SetPaletteColour(w, QPalette::Base, c);
+            SetPaletteColour(w, QPalette::Base, c, FOwnFaces);
     }
     RePaint();
 }

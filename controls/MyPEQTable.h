@@ -101,6 +101,13 @@ public:
     void SetLabelColor(TColor c);
     void SetEditBackColor(TColor c);
     void SetBypassBackColor(TColor c);
+    // The rows' type selectors and bypass buttons drawn by the application's
+    // style from their palettes, as every other control of a window with a
+    // look of its own, instead of the table's own flat faces (style sheets).
+    // A bypass button also carries its colour as its "BypassColor" property
+    // (0x00BBGGRR), which such a style paints its face with.
+    void SetWindowLook(bool on);
+    bool WindowLook() const { return !FOwnFaces; }
 
     // ---- events --------------------------------------------------------
     std::function<void(QObject* sender)> OnChange;
@@ -190,6 +197,7 @@ protected:
     int FLaidOutWidth = 490, FLaidOutHeight = 420;
     int FNowIndex = 0, FPrevIndex = 0;
     int FTypeCount;
+    bool FOwnFaces = true;  // the selectors and bypass buttons drawn by style sheets
     std::vector<QString> FTypeNames;  // FTypeCount names, then the bypass caption
 };
 

@@ -17,9 +17,11 @@ void TPaintPage::SetBounds(int left, int top, int right, int bottom) {
     }
     Source = {0, 0, w, h};
     Destination = {left, top, left + w, top + h};
+    ++Generation;
 }
 
 void TPaintPage::Clear(TColor colour) {
+    ++Generation;
     Canvas.BrushStyle = TBrushStyle::Solid;
     Canvas.BrushColor = colour;
     if (!Empty()) Bitmap.fill(ToQColor(colour));
@@ -49,7 +51,8 @@ void TPaintPage::Apply(QPainter& p) const {
 const TPaintPage::TFontEntry& TPaintPage::Entry() const {
     const TFont& f = Canvas.Font;
     for (const TFontEntry& e : FFonts)
-        if (e.key.Name == f.Name && e.key.Height == f.Height && e.key.Bold == f.Bold) return e;
+        if (e.key.Name == f.Name && e.key.Height == f.Height && e.key.Bold == f.Bold && e.key.Smooth == f.Smooth)
+            return e;
     if (FFonts.size() >= 6) FFonts.erase(FFonts.begin());
     TFontEntry e;
     e.key = f;
@@ -71,8 +74,10 @@ void TPaintPage::TextOut(QPainter& p, int x, int y, const QString& text) const {
     }
     QPen keep = p.pen();
     p.setPen(ToQColor(Canvas.Font.Color));
+    p.setRenderHint(QPainter::TextAntialiasing, e.key.Smooth);
     const QString key = e.key.Name + QLatin1Char('\x1f') + QString::number(e.key.Height) +
-                        (e.key.Bold ? QLatin1Char('b') : QLatin1Char('n')) + text;
+                        (e.key.Bold ? QLatin1Char('b') : QLatin1Char('n')) +
+                        (e.key.Smooth ? QLatin1Char('s') : QLatin1Char('h')) + text;
     auto it = FTexts.find(key);
     if (it == FTexts.end()) {
         if (FTexts.size() > 512) FTexts.clear();

@@ -49,6 +49,9 @@ public:
     TRect Destination;
     TRect Source;
     TCanvasState Canvas;
+    // Counts the times the page was laid out or cleared: what was drawn on
+    // it since then is still on it.
+    unsigned Generation = 0;
 
     int Width() const { return Bitmap.width(); }
     int Height() const { return Bitmap.height(); }

@@ -35,12 +35,14 @@ struct TFont {
     int Height = -11;
     TColor Color = 0;
     bool Bold = false;
+    // Drawn antialiased (a large caption); plot texts are drawn without.
+    bool Smooth = false;
 
     QFont ToQFont() const {
         QFont f(Name);
         f.setPixelSize(Height < 0 ? -Height : (Height > 0 ? Height : 11));
         f.setBold(Bold);
-        f.setStyleStrategy(QFont::NoAntialias);
+        f.setStyleStrategy(Smooth ? QFont::PreferAntialias : QFont::NoAntialias);
         return f;
     }
     // Size in points (96 dpi) as VCL fonts give it.

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -12,12 +13,18 @@
 
 namespace {
 constexpr int kPad = 4;                          // cell padding
+constexpr int kStripPad = 5;                     // around the close button
 constexpr int kColumns[3] = {52, 168, 630 - 52 - 168};  // code, name, data
 
 QFont TableFont() {
   QFont f(QStringLiteral("Sans Serif"));
   f.setPixelSize(10);
   return f;
+}
+// a and b mixed: t = 0 gives a, 1 gives b.
+QColor Mix(const QColor& a, const QColor& b, double t) {
+  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                          float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 QFont TitleFont() {
   QFont f = TableFont();
@@ -60,19 +67,21 @@ void LCodeTablePicture::Measure() {
 
 void LCodeTablePicture::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setPen(QColor(0, 40, 110));
+  const QPalette& pal = palette();
+  const QColor back = pal.color(QPalette::Window), text = pal.color(QPalette::WindowText);
+  p.fillRect(rect(), back);
+  p.setPen(pal.color(QPalette::Link));
   p.setFont(TitleFont());
   p.drawText(QRect(0, 0, width(), titleHeight_), Qt::AlignLeft | Qt::AlignVCenter, section_.title);
 
   p.setFont(TableFont());
-  const QColor grid(150, 160, 175);
+  const QColor grid = Mix(back, text, 0.35);
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& l = lines_[i];
     const bool header = i == 0;
     const bool note = !header && section_.rows[i - 1].code.isEmpty();
-    if (header) p.fillRect(QRect(0, l.top, width(), l.height), QColor(220, 228, 240));
-    else if (note) p.fillRect(QRect(0, l.top, width(), l.height), QColor(246, 246, 246));
+    if (header) p.fillRect(QRect(0, l.top, width(), l.height), pal.color(QPalette::Button));
+    else if (note) p.fillRect(QRect(0, l.top, width(), l.height), pal.color(QPalette::AlternateBase));
     const std::array<QString, 3> cells =
         header ? section_.header
                : std::array<QString, 3>{section_.rows[i - 1].code, section_.rows[i - 1].name,
@@ -81,7 +90,7 @@ void LCodeTablePicture::paintEvent(QPaintEvent*) {
     QFont f = TableFont();
     f.setBold(header);
     p.setFont(f);
-    p.setPen(Qt::black);
+    p.setPen(text);
     for (int c = 0; c < 3; ++c) {
       p.drawText(QRect(x + kPad, l.top + 1, kColumns[c] - 2 * kPad, l.height - 1),
                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, cells[c]);
@@ -113,10 +122,6 @@ LCodeTableWindow::LCodeTableWindow(const CodeTableContent& content, QWidget* par
 
   Page = new QWidget;
   Page->setObjectName("Page");
-  QPalette pal = Page->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  pal.setColor(QPalette::WindowText, Qt::black);
-  Page->setPalette(pal);
   Page->setAutoFillBackground(true);
 
   RTFLabel = new QLabel(Page);
@@ -139,7 +144,20 @@ LCodeTableWindow::LCodeTableWindow(const CodeTableContent& content, QWidget* par
   }
   Page->setMinimumSize(50 + kColumnWidth + 50, bottom + 24);
   setWidget(Page);
+
+  // The close button in a strip of its own under the scrolling page.
+  btnClose = new QPushButton(content.closeCaption, this);
+  btnClose->setObjectName("btnClose");
+  btnClose->setFocusPolicy(Qt::NoFocus);  // the keys stay with the page
+  btnClose->resize(std::max(80, btnClose->sizeHint().width()), btnClose->sizeHint().height());
+  setViewportMargins(0, 0, 0, btnClose->height() + 2 * kStripPad);
+  connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
   resize(content.size);
+  PlaceCloseButton();
+}
+
+void LCodeTableWindow::PlaceCloseButton() {
+  btnClose->move(width() - btnClose->width() - 2 * kStripPad, height() - btnClose->height() - kStripPad);
 }
 
 int LCodeTableWindow::ColumnLeft(int width) { return width < 750 ? 50 : (width - 750) / 2 + 50; }
@@ -176,11 +194,18 @@ void LCodeTableWindow::FormClose() {
 void LCodeTableWindow::resizeEvent(QResizeEvent* e) {
   QScrollArea::resizeEvent(e);
   FormResize();
+  PlaceCloseButton();
 }
 
 void LCodeTableWindow::keyPressEvent(QKeyEvent* e) {
-  if (FormKeyDown(e->key())) e->accept();
-  else e->ignore();  // other keys are left alone
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    e->accept();
+  } else if (FormKeyDown(e->key())) {
+    e->accept();
+  } else {
+    e->ignore();  // other keys are left alone
+  }
 }
 
 void LCodeTableWindow::wheelEvent(QWheelEvent* e) {

@@ -6,8 +6,11 @@
 //
 // Behaviour: the text column stays centred in a window wider than 750 pixels
 // (left 50 below); Page Up/Down scroll by the window's height, the arrow keys
-// and a wheel notch by 30 pixels; closing sets the window back to 755 x 666
-// in the normal state, so every showing starts at the standard size.
+// and a wheel notch by 30 pixels; Esc and the close button in the strip
+// under the page close it (a window manager's title bar may be missing);
+// closing sets the window back to 755 x 666 in the normal state, so every
+// showing starts at the standard size. The page has the program's dark look:
+// its colours come from the window's palette.
 
 #include <QScrollArea>
 #include <QSize>
@@ -19,6 +22,7 @@
 #include "mainwindow/FormShow.h"
 
 class QLabel;
+class QPushButton;
 
 struct CodeTableRow {
   QString code;  // hexadecimal code or byte offset; empty for a note row
@@ -34,6 +38,7 @@ struct CodeTableSection {
 
 struct CodeTableContent {
   QString caption;
+  QString closeCaption;  // the close button's
   QSize size;           // the window's size at creation
   QString heading;      // rich text of RTFLabel
   std::array<int, 10> pictureTops;
@@ -41,7 +46,7 @@ struct CodeTableContent {
 };
 
 // One picture of the page: a section drawn as a titled table, 630 pixels
-// wide and as high as its content.
+// wide and as high as its content, in the colours of its palette.
 class LCodeTablePicture : public QWidget {
   Q_OBJECT
  public:
@@ -85,6 +90,7 @@ class LCodeTableWindow : public forms::ShownCentred<QScrollArea> {
   QLabel* RTFLabel;
   std::array<LCodeTablePicture*, 10> AdvOfficeImage{};  // AdvOfficeImage1..10
   QWidget* Page;                                        // the scrolled page
+  QPushButton* btnClose;                                // in the strip under the page
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -94,5 +100,6 @@ class LCodeTableWindow : public forms::ShownCentred<QScrollArea> {
 
  private:
   void ScrollBy(int dx, int dy);
+  void PlaceCloseButton();
   int wheelRest_ = 0;  // angle not yet turned into a notch
 };

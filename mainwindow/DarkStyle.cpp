@@ -133,6 +133,16 @@ ButtonFace FaceOfButton(const QStyleOption* opt, const QWidget* w) {
     const QVariant caption = w->property("FontColor");
     if (caption.isValid()) f.text = ToQColor(caption.toUInt());
   }
+  // A button that carries a face colour of its own (a band table's bypass
+  // button: light red when its band is bypassed, silver when not) is drawn
+  // flat in that colour; its caption is black or white, whichever stands
+  // out, and grey only while the button is disabled.
+  if (const QVariant own = w ? w->property("BypassColor") : QVariant(); own.isValid()) {
+    const QColor face = ToQColor(own.toUInt());
+    const bool light = face.lightnessF() > 0.45;
+    f = {face, face, light ? face.darker(170) : face.lighter(160), light ? Qt::black : Qt::white};
+    if (!enabled) f.text = light ? face.darker(150) : face.lighter(150);
+  }
   return f;
 }
 

@@ -8,6 +8,8 @@
 //   labels:  heading, caption, scale, lcd, mips, badge, readout, delayline
 //   buttons: page, link, mute, band
 //   groups:  page, flat, overlay, strip
+// A button with a "BypassColor" property (0x00BBGGRR, a band table's bypass
+// button) has a flat face of that colour and a black or white caption.
 // Colours come from the palette (LDarkStyle::Palette) where a control has
 // one colour; a widget's own palette still wins over it.
 #include <QProxyStyle>

@@ -7,13 +7,13 @@
 #include "controls/LMyFFTDrawHpLp6dB.h"
 #include "controls/LProgressBar.h"
 #include "controls/MyPEQType8.h"
+#include "mainwindow/DarkStyle.h"
 
 namespace mainform {
 
 namespace {
-// System colours of the form's values: the desktop (clBackground) and the
-// active window border (clActiveBorder).
-constexpr TColor kDesktop = 0x000000;
+// System colours of the form's values: the active window border
+// (clActiveBorder); clSilver.
 constexpr TColor kActiveBorder = 0xB4B4B4;
 
 // Unlit segments of the window's meters (0x00BBGGRR): each group's hue at
@@ -24,6 +24,7 @@ constexpr TColor kUnlitTop = 0x060628;     // RGB 40, 6, 6
 constexpr TColor kUnlitMiddle = 0x062C30;  // RGB 48, 44, 6
 constexpr TColor kUnlitBottom = 0x0C2C08;  // RGB 8, 44, 12
 constexpr TColor kUnlitLamp = 0x061E34;    // RGB 52, 30, 6
+constexpr TColor kSilver = 12632256;
 }  // namespace
 
 QWidget* meter(QWidget* parent, const QString& name, int tag, const QRect& g, int segments) {
@@ -105,19 +106,19 @@ QWidget* peqTable(QWidget* parent, const QString& name, int tag, const QRect& g,
   t->setGeometry(g);
   t->SetUpdownVisable(false);
   t->SetChannelNumber(bands);
-  // The rows write in the table's font colour, black.
-  for (int r = 0; r < bands; ++r) {
-    for (QWidget* w : std::initializer_list<QWidget*>{t->TypeCombo(r), t->BypassButton(r)}) {
-      QPalette pal = w->palette();
-      pal.setColor(QPalette::Text, Qt::black);
-      pal.setColor(QPalette::ButtonText, Qt::black);
-      w->setPalette(pal);
-    }
-    t->SetColor(r, 0);
-  }
-  t->SetLabelColor(kDesktop);
-  t->SetEditBackColor(14474460);
-  t->SetBypassBackColor(12632256);
+  // The rows have the window's look, as every edit and list of the window:
+  // the window's style draws the selectors and the bypass buttons (these in
+  // the table's bypass colours), and the system colours of the form's
+  // values are the look's own: the desktop colour (the dim rows' text) its
+  // text colour, the edit colour its edits' face. A row's edits start in
+  // the dim text until the row is first lit or dimmed.
+  t->SetWindowLook(true);
+  static const QPalette look = LDarkStyle::Palette();
+  const TColor text = FromQColor(look.color(QPalette::Text));
+  for (int r = 0; r < bands; ++r) t->SetColor(r, text);
+  t->SetLabelColor(text);
+  t->SetEditBackColor(FromQColor(look.color(QPalette::Base)));
+  t->SetBypassBackColor(kSilver);
   t->RePaint();
   return t;
 }

@@ -8,9 +8,10 @@ CodeTableContent TfmRs232Code::Content() {
   const std::array<QString, 3> cmd{"代码", "命令", "代码后的数据字节；应答"};
   CodeTableContent c;
   c.caption = "232通讯协议控制代码";
+  c.closeCaption = "关闭";
   c.size = {745, 671};
   c.heading =
-      "<span style='font-size:15px; font-weight:bold; color:#00286e'>RS-232 通讯控制协议"
+      "<span style='font-size:15px; font-weight:bold'>RS-232 通讯控制协议"
       "</span><br><span style='font-size:11px'>所有数字均为十六进制；每条命令和每个应答都以一帧传送。</span>";
   c.pictureTops = {72, 224, 363, 508, 636, 780, 932, 1121, 1270, 1415};
   c.sections = {{

@@ -8,9 +8,10 @@ CodeTableContent TfmRs232CodeEnglish::Content() {
   const std::array<QString, 3> cmd{"Code", "Command", "Data bytes after the code; reply"};
   CodeTableContent c;
   c.caption = "RS232 Protocal Code";
+  c.closeCaption = "Close";
   c.size = {754, 662};
   c.heading =
-      "<span style='font-size:15px; font-weight:bold; color:#00286e'>RS-232 control protocol"
+      "<span style='font-size:15px; font-weight:bold'>RS-232 control protocol"
       "</span><br><span style='font-size:11px'>All numbers are hexadecimal; each command and "
       "each reply travels as one frame.</span>";
   c.pictureTops = {72, 208, 363, 508, 648, 792, 940, 1145, 1294, 1427};

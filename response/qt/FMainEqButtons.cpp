@@ -69,5 +69,8 @@ void TfmMain::vrbEqShowAllInAClick(QObject* sender) {
   auto* group = Sibling<QGroupBox>(this, "rzgFft", c);
   if (!plot || !group) return;
   plot->SetParameterDisplay(button->isActive());
-  group->update();
+  // The plot itself is repainted (its group's repaint can leave it out: the
+  // first input's plot lies under every channel page and takes that paint).
+  // It composes anew, so read-outs taken off go with the page's old pixels.
+  plot->update();
 }

@@ -78,7 +78,14 @@ void ShowMagnitudeOrPhase(TfmMain* m, QObject* sender, bool phase) {
   TMyPEQType8* table = Table(m, c);
   auto* group = Sibling<QGroupBox>(m, "rzgFft", c);
   auto* other = Sibling<QRadioButton>(m, phase ? "rbShowGain" : "rbShowPhase", c);
-  if (!control || !table || !group || !other) return;
+  auto* firView = Sibling<QRadioButton>(m, "rbShowFir", c);
+  if (!control || !table || !group || !other || !firView) return;
+  // The FIR view shows the FIR curve and the sum alone: its bands are
+  // parked, and so is the selected band's read-out and fill, before any
+  // redraw of this switch could draw them again.
+  const int b = table->GetNowIndex();
+  const bool bandShown = b >= 0 && b < std::min(table->GetChannelNumber(), BandCount(c));
+  if (firView->isChecked()) m->FPlots[c]->ShowSelected(0, b, 0.0f, 0.0f, false);
   m->RefreshFirSection(control);
   if (c >= 2) {
     m->RefreshLowCutSection(control);
@@ -91,9 +98,8 @@ void ShowMagnitudeOrPhase(TfmMain* m, QObject* sender, bool phase) {
   control->SetYMax(18.0);
   control->SetYMin(-18.0);
   // The selected band's read-out and fill again (none while no band is
-  // selected).
-  const int b = table->GetNowIndex();
-  if (b >= 0 && b < std::min(table->GetChannelNumber(), BandCount(c)))
+  // selected, nor in the FIR view).
+  if (bandShown && !firView->isChecked())
     m->FPlots[c]->ShowSelected(table->GetTypeValue(b), b, static_cast<float>(table->GetGainValue(b)),
                                static_cast<float>(table->GetQValue(b)), true);
   control->UpdateCurvePage();

@@ -18,6 +18,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -25,6 +26,9 @@
 #include <map>
 
 #include "device/qt/FNetworkSetup.h"
+#include "mainwindow/CodeTableWindow.h"
+#include "mainwindow/FRs232CodeDoc.h"
+#include "mainwindow/FRs232CodeDocEnglish.h"
 #include "mainwindow/FInformation.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FNetWorkScan.h"
@@ -223,6 +227,61 @@ TEST_F(DialogLook, TheNetworkSetupStaysLegibleWhileConnected) {
   forms->fmNetworkSetup->SetConnectedLook(true);
   const QImage shot = Shoot(forms->fmNetworkSetup, "-connected");
   for (const QString& f : LookFaults(forms->fmNetworkSetup, shot)) ADD_FAILURE() << f.toStdString();
+}
+
+// The strongest contrast any pixel of a picture has against its background:
+// what its text stands out with.
+double StrongestContrast(const QImage& img) {
+  const QColor back = Background(img, img.rect());
+  double best = 1;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) best = std::max(best, Contrast(QColor::fromRgb(img.pixel(x, y)), back));
+  return best;
+}
+
+// Help > RS232 Code Table, in either language: the page, its heading and
+// every table picture are dark as the main window, their texts legible; the
+// close button in the strip under the page shows in the window's own picture
+// (no window manager draws a title bar here) and closes it, and so does Esc.
+TEST_F(DialogLook, TheCodeTablesHaveTheWindowsLookAndClose) {
+  TfmMain* main = forms->fmMain;
+  const QColor mainBack = main->palette().color(QPalette::Window);
+  QAction* entry = main->Find<QAction>("Rs232Code");
+  ASSERT_TRUE(entry);
+  const struct {
+    int language;
+    LCodeTableWindow* window;
+  } cases[] = {{2, forms->fmRs232CodeEnglish}, {0, forms->fmRs232Code}};
+  for (const auto& c : cases) {
+    LCodeTableWindow* w = c.window;
+    SCOPED_TRACE(w->objectName().toStdString());
+    main->LanguageMenuClick(c.language);
+    entry->trigger();
+    ASSERT_TRUE(w->isVisible());
+    const QImage shot = Shoot(w, "-shown");
+    for (const QString& f : LookFaults(w, shot)) ADD_FAILURE() << f.toStdString();
+    const QRect view(w->viewport()->mapTo(w, QPoint(0, 0)), w->viewport()->size());
+    EXPECT_EQ(Background(shot, view), mainBack);
+    std::vector<QWidget*> parts{w->RTFLabel};
+    parts.insert(parts.end(), w->AdvOfficeImage.begin(), w->AdvOfficeImage.end());
+    for (QWidget* part : parts) {
+      const QImage img = part->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_LT(Luminance(Background(img, img.rect())), 0.05) << part->objectName().toStdString();
+      EXPECT_GE(StrongestContrast(img), 7.0) << part->objectName().toStdString();
+    }
+    QPushButton* close = w->btnClose;
+    const QRect button(close->mapTo(w, QPoint(0, 0)), close->size());
+    ASSERT_TRUE(w->rect().contains(button));
+    EXPECT_FALSE(view.intersects(button));
+    EXPECT_GE(StrongestContrast(shot.copy(button)), 4.5);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    entry->trigger();
+    ASSERT_TRUE(w->isVisible());
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+  }
+  main->LanguageMenuClick(2);
 }
 
 }  // namespace

@@ -294,7 +294,6 @@ TEST(CodeTable, KeysAndWheelScrollAndCloseRestoresTheStandardSize) {
   QTest::keyClick(&win, Qt::Key_PageUp);
   EXPECT_EQ(v->value(), 0);  // clamped
   QTest::keyClick(&win, Qt::Key_A);
-  QTest::keyClick(&win, Qt::Key_Escape);
   EXPECT_EQ(v->value(), 0);
   EXPECT_TRUE(win.isVisible());
   for (int i = 0; i < 100; ++i) QTest::keyClick(&win, Qt::Key_PageDown);

@@ -13,6 +13,7 @@
 
 #include "device/FirImage.h"
 #include "device/PresetFile.h"
+#include "mainwindow/DarkStyle.h"
 #include "mainwindow/FPeqRst.h"
 #include "response/PeqRules.h"
 #include "tests/response/peq_rig.h"
@@ -542,8 +543,11 @@ TEST(PeqForm, BandTablesAndPlotsTakeTheFormsValues) {
   for (int ch = 0; ch < 8; ++ch) {
     SCOPED_TRACE(ch);
     TMyPEQType8* t = r.table(ch);
-    EXPECT_EQ(t->GetLabelColor(), 0u);
-    EXPECT_EQ(t->GetEditBackColor(), 14474460u);
+    // The form's system colours (the desktop, the edit face) are the
+    // window's look's; the table's rows are drawn in that look.
+    EXPECT_EQ(t->GetLabelColor(), FromQColor(LDarkStyle::Palette().color(QPalette::Text)));
+    EXPECT_EQ(t->GetEditBackColor(), FromQColor(LDarkStyle::Palette().color(QPalette::Base)));
+    EXPECT_TRUE(t->WindowLook());
     EXPECT_EQ(t->GetBypassBackColor(), 12632256u);
     EXPECT_EQ(t->GetChannelNumber(), ch < 2 ? 14 : 6);
     EXPECT_TRUE(t->OnChange && t->OnEditMouseDown && t->OnPeqTypeMouseWheel);
