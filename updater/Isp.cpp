@@ -387,6 +387,9 @@ void TfmIsp::tmMcuProgTimer() {
   tmMcuProg->stop();
   FRunStep = 3;
   FUpdateState = usConnect;
+  // A new exchange: the commands before the start packet are paced as after
+  // start-up, not by where a finished run left the image.
+  FIsp.FWritePos = 0;
   OpenIspLink();
   sbStatus->SetRed(true);
 }

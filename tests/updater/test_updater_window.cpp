@@ -168,6 +168,34 @@ TEST(UpdaterRun, TheLoaderIsAnsweredAtTheProgramsOwnTimings) {
   EXPECT_EQ(Bytes(flash.begin(), flash.begin() + written), Bytes(hex.bytes.begin(), hex.bytes.begin() + written));
 }
 
+// A second update in the same session paces the loader's commands as the
+// first did: the image position of the finished run does not carry over, so
+// a loader that answers its commands sooner than the last packet's wait is
+// still heard.
+TEST(UpdaterRun, ASecondUpdateInTheSameSessionPacesItsCommandsAsTheFirst) {
+  BoxRecorder boxes;
+  Rig r;
+  emu::UpdateSide::LoaderTimes lt;
+  lt.command = lt.erase = lt.write = 5ms;
+  lt.finish = 150ms;
+  r.side->setLoaderTimes(lt);
+  UpdateTimings t = fastTimings();
+  t.pacing = {2, 1, 100};  // commands wait 1 ms, the last data packet 100 ms
+  const HexImage hex = smallImage(60);
+  r.start(t, images(hex));
+  for (std::size_t run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    waitReady(r);
+    r.w->btnStartProgram->click();
+    UPD_WAIT_FOR(boxes.boxes.size() == run, 20000);
+    ASSERT_EQ(boxes.boxes.back().text, kProgramOk);
+    EXPECT_EQ(r.side->loaderFaults(), 0u);
+    EXPECT_EQ(r.side->flash(), hex.bytes);
+    boxes.close(boxes.boxes.size() - 1);
+    UPD_WAIT_FOR(r.count("F04") == run, 5000);
+  }
+}
+
 // A running device that acknowledges the loader restart and leaves a moment
 // later also answers the connect sent before it: that answer must not start
 // a second identification (and a second restart).
