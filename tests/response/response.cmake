@@ -6,6 +6,5 @@ dsp_add_test(test_response
     ${CMAKE_CURRENT_LIST_DIR}/test_response_cuts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_fir_taps.cpp
   LIBS dsp_response
+  DEFINITIONS RESPONSE_REFERENCE_CSV="${CMAKE_CURRENT_LIST_DIR}/data/response_reference.csv"
   LABELS response)
-target_compile_definitions(test_response PRIVATE
-  RESPONSE_REFERENCE_CSV="${CMAKE_CURRENT_LIST_DIR}/data/response_reference.csv")

@@ -1,4 +1,5 @@
-# The firmware updater: its rules, its link (also under ThreadSanitizer), its
+# The firmware updater: its rules, its link (also under ThreadSanitizer, which
+# compiles only the link and window programs: so a program of its own), its
 # window against the emulator's update side, and the image embedding tool.
 dsp_add_test(test_updater_rules
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_updater_rules.cpp
@@ -6,6 +7,7 @@ dsp_add_test(test_updater_rules
 dsp_add_test(test_updater_link
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_updater_link.cpp
   LIBS dsp_updater_core
+  ALONE
   LABELS link)
 dsp_add_test(test_updater_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_updater_window.cpp
@@ -31,10 +33,11 @@ add_custom_command(
   DEPENDS dsp-update-embed ${_upd_images}/firmware.hex ${_upd_images}/dsp.txt
   VERBATIM)
 dsp_add_test(test_updater_embed
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_updater_embed.cpp ${_upd_images}/CompiledImages.cpp
-  LIBS dsp_updater_core)
-target_compile_definitions(test_updater_embed PRIVATE DSP_UPDATE_EMBED="$<TARGET_FILE:dsp-update-embed>")
-add_dependencies(test_updater_embed dsp-update-embed)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_updater_embed.cpp
+  SUPPORT ${_upd_images}/CompiledImages.cpp
+  LIBS dsp_updater_core
+  DEFINITIONS DSP_UPDATE_EMBED="$<TARGET_FILE:dsp-update-embed>"
+  DEPENDS dsp-update-embed)
 
 # The corpus test compiles every fuzz target; the updater's need its core.
 if(TARGET test_fuzz_corpus)
