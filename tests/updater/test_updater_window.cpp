@@ -187,14 +187,7 @@ TEST(UpdaterRun, ASecondUpdateInTheSameSessionPacesItsCommandsAsTheFirst) {
     SCOPED_TRACE(run);
     waitReady(r);
     r.w->btnStartProgram->click();
-    ASSERT_TRUE(updtest::pump([&] { return boxes.boxes.size() == run; }, 20000)) << [&] {
-      // Where the run stands, for a run that stalls.
-      std::string wire;
-      for (const std::string& w : r.wire()) wire += w + ' ';
-      return "state " + std::to_string(r.w->FUpdateState) + ", step " + std::to_string(r.w->FRunStep) + ", panels '" +
-             r.w->sbStatus->Panel(0).toStdString() + "' '" + r.panel1().toStdString() + "', link " +
-             (r.w->FUsbLink ? "open" : "none") + ", wire " + wire.substr(wire.size() > 400 ? wire.size() - 400 : 0);
-    }();
+    UPD_WAIT_FOR(boxes.boxes.size() == run, 20000);
     ASSERT_EQ(boxes.boxes.back().text, kProgramOk);
     EXPECT_EQ(r.side->loaderFaults(), 0u);
     EXPECT_EQ(r.side->flash(), hex.bytes);
