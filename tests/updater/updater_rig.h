@@ -59,7 +59,10 @@ inline upd::UpdateTimings fastTimings() {
   t.mcuProgPollMs = 2;
   t.runStepMs = 2;
   t.wrongDisconnectMs = 5;
-  t.waitDisconnectMs = 5;
+  // The wait after the MCU reset packet is what lets the packet's write
+  // happen before the link closes (a close drops what is still queued): a
+  // few milliseconds are not enough on a loaded machine.
+  t.waitDisconnectMs = 300;
   t.dspProgramMs = 2;
   t.pacing = {2, 1, 1};
   t.identifyWatchdogMs = t.ispWatchdogMs = t.dspWatchdogMs = 3000;
