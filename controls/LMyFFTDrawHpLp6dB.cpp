@@ -12,33 +12,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "controls/LMyFFTDrawHpLp6dBPixels.h"
 #include "controls/LabelPlace.h"
 #include "controls/TypedBandValues.h"
+
+using plot_pixels::Finite;
+using plot_pixels::Pix;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Pixel coordinates handed to the painter stay within this range, far beyond
-// any page, so that a huge or undefined value never overflows the rasterizer.
-constexpr double kPixelLimit = 1.0e6;
-
-// A data value fit for pixel arithmetic: undefined (NaN) becomes 0, infinite
-// values become very large finite ones.
-double Finite(double v) {
-    if (std::isnan(v)) return 0.0;
-    if (v > 1.0e300) return 1.0e300;
-    if (v < -1.0e300) return -1.0e300;
-    return v;
-}
-
-// A pixel coordinate, truncated toward zero and saturated.
-int Pix(double v) {
-    if (std::isnan(v)) return 0;
-    if (v > kPixelLimit) v = kPixelLimit;
-    if (v < -kPixelLimit) v = -kPixelLimit;
-    return static_cast<int>(v);
-}
-
 // The frequency labels: log10 of 20 Hz, 100 Hz, 1 kHz, 10 kHz, 20 kHz, 50 Hz,
 // 200 Hz, 500 Hz, 2 kHz, 5 kHz. Narrow plots show the first four.
 constexpr double kFreqLabels[10] = {1.301029996, 2.0, 3.0, 4.0, 4.301029996,
