@@ -66,7 +66,7 @@ class TfmMain : public QMainWindow,
                 public mainwin::ResponseState {
   Q_OBJECT
 
-  // ==== shell ===================================================================
+  // ==== shell ==================================================================
   // Construction, start-up and close path, message routing
   // (mainwindow/FMain.cpp); start-up steps that reach other subsystems
   // (mainwindow/FMainShell.cpp, FMainPlots.cpp); form construction
@@ -125,7 +125,7 @@ class TfmMain : public QMainWindow,
   // The language of the texts: "English" or "ChineseGB".
   QString FLanguage;
   // The height the window has over the design's (dh of the layout rules;
-  // the plots and the matrix lines follow it).
+  // the matrix lines follow it).
   std::int32_t FExtraHeight = 0;
   // The user confirmed the exit.
   std::uint8_t FExitConfirmed = 0;
@@ -172,10 +172,10 @@ class TfmMain : public QMainWindow,
   QWidget* FClient = nullptr;
   std::unique_ptr<LangTexts> FTexts;
 
-  // ==== link: send, link tuning, reply dispatch, link events
-  // (device/qt/FMainLink.cpp); media, connect, handshake, disconnect
-  // (device/qt/FMainConnect.cpp). State: mainwin::LinkState
-  // (device/qt/LinkState.h). ========================================================
+  // ==== link ===================================================================
+  // Send, link tuning, reply dispatch, link events (device/qt/FMainLink.cpp);
+  // media, connect, handshake, disconnect (device/qt/FMainConnect.cpp).
+  // State: mainwin::LinkState (device/qt/LinkState.h).
  public:
   // Frames `cmd` (mode 1: a whole frame) and posts it on the open link;
   // append = false posts it for replacement. Nothing without a link.
@@ -236,11 +236,13 @@ class TfmMain : public QMainWindow,
   void CloseAllLinks();
   void ConnectTimers();
 
-  // ==== transfers: the ACK steps and the end of a transfer
-  // (device/qt/FMainLink.cpp); device state upload (device/qt/FMainUpload.cpp);
-  // presets (device/qt/FMainPresets.cpp); preset file
-  // (device/qt/FMainPresetFile.cpp); unit file (device/qt/FMainUnit.cpp).
-  // State: mainwin::TransferState (device/qt/TransferState.h). ==================
+  // ==== transfers ==============================================================
+  // The ACK steps, the end of a transfer and the progress window
+  // (device/qt/FMainLink.cpp); the device state upload
+  // (device/qt/FMainUpload.cpp); presets (device/qt/FMainPresets.cpp); the
+  // preset file (device/qt/FMainPresetFile.cpp); the unit file
+  // (device/qt/FMainUnit.cpp).
+  // State: mainwin::TransferState (device/qt/TransferState.h).
  public:
   // Ends whatever transfer is running: the ACK chain, the long operation,
   // the preset upload mode, the transfer timers, the progress window, and the
@@ -311,8 +313,9 @@ class TfmMain : public QMainWindow,
   // The acknowledgement steps of MCS_ACK (FAckState).
   void OnAck();
 
-  // ==== FIR store: the FIR coefficients of the working set and their
-  // transfer (device/qt/FMainFir.cpp). ===============================================
+  // ==== FIR store ==============================================================
+  // The FIR coefficients of the working set and their transfer
+  // (device/qt/FMainFir.cpp).
  public:
   float InputFirCoef(int input, int tap) const;    // input 0..1, tap 0..2047
   float OutputFirCoef(int output, int tap) const;  // output 0..5
@@ -338,8 +341,9 @@ class TfmMain : public QMainWindow,
   // The coefficients a FIR section draws in the EQ view: a unit impulse.
   float FUnitImpulse[2049] = {};
 
-  // ==== response editing (response/qt/). State: mainwin::ResponseState
-  // (response/qt/ResponseState.h). ==================================================
+  // ==== response editing =======================================================
+  // response/qt/FMain*.cpp, CutsFirWiring.cpp, each part named below.
+  // State: mainwin::ResponseState (response/qt/ResponseState.h).
  public:
   // Channel curves (FMainCurves.cpp). The plot control's Tag is its channel.
   // The channel plot's wrapper (and its channel), or null.
@@ -472,7 +476,8 @@ class TfmMain : public QMainWindow,
   // Section 31 or 32 of an output from its settings (FMainCurves.cpp).
   void RefreshCutSection(LMyFFTDrawHpLp6dB* control, bool highPass);
 
-  // ==== channel pages (channels/qt/) ===============================================
+  // ==== channel pages ==========================================================
+  // channels/qt/FMain*.cpp, each part named below.
  public:
   // Connects the strips, delay, matrix, link and copy controls and dialogs
   // (FMainChannelPages.cpp); the window set calls it once every dialog exists.
@@ -615,11 +620,11 @@ class TfmMain : public QMainWindow,
   // (FMainDelay.cpp).
   void RedrawDelayLines();
 
-  // ==== main window views: the model onto the controls
-  // (mainwindow/FMainShowModel.cpp), pages (mainwindow/FMainPages.cpp), level
-  // meters and DSP load (mainwindow/FMainMeters.cpp), menus
-  // (mainwindow/FMainMenus.cpp), matrix overview and channel names
-  // (mainwindow/FMainMatrix.cpp). ================================================
+  // ==== main window views ======================================================
+  // The model onto the controls (mainwindow/FMainShowModel.cpp), pages
+  // (mainwindow/FMainPages.cpp), level meters and DSP load
+  // (mainwindow/FMainMeters.cpp), menus (mainwindow/FMainMenus.cpp), matrix
+  // overview and channel names (mainwindow/FMainMatrix.cpp).
  public:
   // Writes the whole model onto the controls (FMainShowModel.cpp).
   void ShowModel();
