@@ -10,6 +10,11 @@
 // read-outs, caption) lives in the control, so every paint recomposes the
 // surface; the pages are laid out again only when the control's size changes.
 //
+// The control is defined in parts, one job each: LMyFFTDrawHpLp6dB.cpp
+// (construction and composition), ...Axes.cpp, ...Curves.cpp, ...Marks.cpp,
+// ...Fill.cpp, ...Mouse.cpp and ...Properties.cpp; each section below names
+// its file. LMyFFTDrawHpLp6dBPixels.h holds their shared pixel arithmetic.
+//
 // Main (GUI) thread only.
 
 #include <QImage>
@@ -57,13 +62,14 @@ public:
     explicit LMyFFTDrawHpLp6dB(LMyFFTDrawHpLp6dB& other);
     ~LMyFFTDrawHpLp6dB() override;
 
-    // ---- copying -------------------------------------------------------
+    // ---- copying (LMyFFTDrawHpLp6dB.cpp) -------------------------------
     void AssignPlot(LMyFFTDrawHpLp6dB& other);
     void AssignPlotData(LMyFFTDrawHpLp6dB& other);
     void AppendPlotData(LMyFFTDrawHpLp6dB& other);
     void AssignPlotProperties(LMyFFTDrawHpLp6dB& other);
 
-    // ---- drawing -------------------------------------------------------
+    // ---- drawing (composition: LMyFFTDrawHpLp6dB.cpp; grid, axis, labels
+    // and titles: LMyFFTDrawHpLp6dBAxes.cpp) ----------------------------
     // The redraw sequence the platform runs on a paint: layout on a size
     // change, everything redrawn, overlays drawn once more.
     void Paint();
@@ -88,7 +94,7 @@ public:
     std::vector<std::pair<int, QString>> XAxisLabels() const;
     std::vector<std::pair<int, QString>> YAxisLabels() const;
 
-    // ---- mapping -------------------------------------------------------
+    // ---- mapping (LMyFFTDrawHpLp6dBAxes.cpp) ---------------------------
     double ScreenX(double x) const;
     double ScreenY(double y) const;
     double FFTScreenX(double x) const { return ScreenX(x); }
@@ -100,14 +106,14 @@ public:
     double FrequencyX(double f) const;
     double FrequencyLogX(double log10f) const;
 
-    // ---- ranges --------------------------------------------------------
+    // ---- ranges (LMyFFTDrawHpLp6dBAxes.cpp) ----------------------------
     void FindXMaxMin();
     void FindYMaxMin();
     void CompareMaxMin();
     void CalculateLogMaxMin();
     void SetXYMinMax(double xmin, double xmax, double ymin, double ymax);
 
-    // ---- curves --------------------------------------------------------
+    // ---- curves (LMyFFTDrawHpLp6dBCurves.cpp) --------------------------
     bool FFTDraw(const double* y, int n, int plotNumber, TColor colour, int style) override;
     bool FFTDraw(const double* x, const double* y, int n, int plotNumber, TColor colour, int style);
     bool FFTDraw(const double* y, int n, double xmin, double xmax, int plotNumber, TColor colour, int style);
@@ -122,7 +128,7 @@ public:
     void DrawOnePlot(const TPlotListMember& member);
     const TPlotList& PlotList() const { return *FPlotList; }
 
-    // ---- markers -------------------------------------------------------
+    // ---- markers (LMyFFTDrawHpLp6dBMarks.cpp) --------------------------
     void DrawBlock(double y, double x, TColor colour, int index, bool hidden, int shape) override;
     void SetBlockParameter(int index, double freqHz, double gainDb, double q, int kind) override;
     void SetBlockPosition(double sx, double sy, int index);
@@ -132,7 +138,8 @@ public:
     int GetPlotHeight() const;
     void BlockPaint();
 
-    // ---- read-outs and fill --------------------------------------------
+    // ---- read-outs (LMyFFTDrawHpLp6dBMarks.cpp) and fill
+    // (LMyFFTDrawHpLp6dBFill.cpp) ---------------------------------------
     void ShowParam(int type, double gainDb, double x, float freqHz, double q, TColor colour);
     void DrawParam(int peqType, double gainDb, double x, float freqHz, double q, TColor colour) override;
     void DrawCurveFill(int peqType, const double* curve, int n) override;
@@ -153,7 +160,8 @@ public:
     virtual TReadoutLines CurveDisplayLines(int type) const;
     virtual int MarkerReadoutType(double kind) const;
 
-    // ---- caption, indicator line, refresh ------------------------------
+    // ---- caption, indicator line (LMyFFTDrawHpLp6dBMarks.cpp), refresh
+    // (LMyFFTDrawHpLp6dB.cpp) -------------------------------------------
     void DrawTextA(int x, int y, int size, TColor colour, const QString& fontName, const QString& text);
     const QString& CaptionText() const { return FCaption.text; }
     void TextPaint();
@@ -162,7 +170,8 @@ public:
     void SetLineSize(int size) { FLineSize = size; }
     void UpdateCurvePage();
 
-    // ---- mouse operations (for a host that passes its events on) -------
+    // ---- mouse operations (for a host that passes its events on;
+    // LMyFFTDrawHpLp6dBMouse.cpp) ---------------------------------------
     virtual void MouseDown1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     virtual void MouseMove1(Qt::KeyboardModifiers shift, int x, int y);
     virtual void MouseUp1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -171,7 +180,7 @@ public:
 
     virtual void Change();
 
-    // ---- properties ----------------------------------------------------
+    // ---- properties (setters: LMyFFTDrawHpLp6dBProperties.cpp) ---------
     bool AutoRedraw() const { return FAutoRedraw; }
     TColor AxisColor() const { return FAxisColor; }
     TMyAxisStyle AxisStyle() const { return FAxisStyle; }

@@ -75,21 +75,27 @@ void TPaintPage::TextOut(QPainter& p, int x, int y, const QString& text) const {
     QPen keep = p.pen();
     p.setPen(ToQColor(Canvas.Font.Color));
     p.setRenderHint(QPainter::TextAntialiasing, e.key.Smooth);
-    const QString key = e.key.Name + QLatin1Char('\x1f') + QString::number(e.key.Height) +
-                        (e.key.Bold ? QLatin1Char('b') : QLatin1Char('n')) +
-                        (e.key.Smooth ? QLatin1Char('s') : QLatin1Char('h')) + text;
-    auto it = FTexts.find(key);
-    if (it == FTexts.end()) {
-        if (FTexts.size() > 512) FTexts.clear();
-        QStaticText st(text);
-        st.setTextFormat(Qt::PlainText);
-        st.setPerformanceHint(QStaticText::AggressiveCaching);
-        st.prepare(QTransform(), e.font);
-        it = FTexts.insert(key, st);
+    const QString key = TextKey(e, text);
+    QStaticText* st = FTexts.object(key);
+    if (!st) {
+        st = new QStaticText(text);
+        st->setTextFormat(Qt::PlainText);
+        st->setPerformanceHint(QStaticText::AggressiveCaching);
+        st->prepare(QTransform(), e.font);
+        // The newest entry stays; the least recently drawn may go.
+        FTexts.insert(key, st);
     }
-    p.drawStaticText(QPointF(x, y), it.value());
+    p.drawStaticText(QPointF(x, y), *st);
     p.setPen(keep);
 }
+
+QString TPaintPage::TextKey(const TFontEntry& e, const QString& text) const {
+    return e.key.Name + QLatin1Char('\x1f') + QString::number(e.key.Height) +
+           (e.key.Bold ? QLatin1Char('b') : QLatin1Char('n')) + (e.key.Smooth ? QLatin1Char('s') : QLatin1Char('h')) +
+           text;
+}
+
+bool TPaintPage::TextKept(const QString& text) const { return FTexts.contains(TextKey(Entry(), text)); }
 
 int TPaintPage::TextWidth(const QString& text) const {
     return Entry().metrics.horizontalAdvance(text);

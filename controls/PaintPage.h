@@ -10,7 +10,7 @@
 #include <QRect>
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
+#include <QCache>
 #include <QStaticText>
 #include <vector>
 
@@ -67,6 +67,14 @@ public:
     // The canvas font as a QFont (kept while the font settings stay).
     const QFont& CurrentFont() const;
 
+    // Laid-out texts kept at most: the labels and markers a page draws at
+    // every update stay; one-off texts (a read-out's values during a drag)
+    // push out the least recently drawn.
+    static constexpr int MaxKeptTexts = 128;
+    int KeptTexts() const { return FTexts.count(); }
+    // Whether text in the canvas font is kept laid out.
+    bool TextKept(const QString& text) const;
+
 private:
     // A few recently used fonts with their metrics: the marker labels and
     // read-outs switch sizes for every marker.
@@ -79,6 +87,8 @@ private:
     const TFontEntry& Entry() const;
     mutable std::vector<TFontEntry> FFonts;
     // Laid-out texts by font and text: the marker labels and read-outs are
-    // drawn again on every update with the same texts.
-    mutable QHash<QString, QStaticText> FTexts;
+    // drawn again on every update with the same texts. At most MaxKeptTexts,
+    // the least recently drawn going first.
+    QString TextKey(const TFontEntry& e, const QString& text) const;
+    mutable QCache<QString, QStaticText> FTexts{MaxKeptTexts};
 };

@@ -436,3 +436,13 @@ void LUnitControl::SetSource(int bit, bool on) {
   if (sending())
     send(CM_MCS_CMD(id(), MCS_SET_SOURCE, static_cast<std::uint8_t>(bit), on ? 1 : 0), false);
 }
+
+void LUnitControl::SetTestSignal(int source, int sineIndex, int level, bool replace) {
+  block_.testSource = static_cast<std::uint16_t>(ClampTestSource(source));
+  block_.testSineFreq = static_cast<std::uint8_t>(ClampTestSineIndex(sineIndex));
+  block_.testLevel = static_cast<std::uint8_t>(ClampTestLevel(level));
+  if (sending())
+    send(CM_MCS_WORK_MODE(id(), static_cast<std::uint8_t>(block_.testSource), block_.testSineFreq,
+                          block_.testLevel),
+         replace);
+}

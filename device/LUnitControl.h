@@ -128,6 +128,11 @@ class LUnitControl {
   void SetInputIoMode(std::uint8_t mode);
   void SetOutputIoMode(std::uint8_t mode);
   void SetSource(int bit, bool on);  // bit 0..7
+  // The test signal generator: source 0 input, 1 pink noise, 2 white noise,
+  // 3 sine wave; the sine's frequency index 0..30; the level byte 0..80
+  // (-level/2 dB). Stored clamped to those ranges and sent as one
+  // CM_MCS_WORK_MODE (replace: it may take the place of a waiting one).
+  void SetTestSignal(int source, int sineIndex, int level, bool replace);
 
   // Copies source's processing onto target (same kind) inside the model and
   // sends nothing: inputs get the PEQ bands, FIR taps and bypass, gain,

@@ -1,5 +1,5 @@
-// The main window's shell: construction, start-up defaults, close path and
-// message routing.
+// The main window's shell: construction, start-up defaults, close path with
+// its wiring, and message routing.
 #include "mainwindow/FMain.h"
 
 #include <QAction>
@@ -26,6 +26,7 @@
 #include "mainwindow/WindowLayout.h"
 #include "platform/Application.h"
 #include "platform/Endpoints.h"
+#include "platform/Timings.h"
 #include "platform/Widgets.h"
 
 TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner) {
@@ -189,6 +190,37 @@ void TfmMain::FormCreate() {
   }
   // 19.
   if (auto* rb = Find<QRadioButton>("rbShowEqFirOut1")) rb->setEnabled(true);
+}
+
+void TfmMain::OnMenu(const char* name, std::function<void()> fn) {
+  if (auto* a = Find<QAction>(name)) connect(a, &QAction::triggered, this, platform::guard(std::move(fn)));
+}
+
+void TfmMain::WireExit() {
+  // Exit: the disconnect goes out and the link closes once it is answered,
+  // or after the disconnect delay.
+  auto* exitClose = new QTimer(this);
+  exitClose->setObjectName("tmExitClose");
+  exitClose->setSingleShot(true);
+  exitClose->setInterval(platform::timings().disconnectCloseMs);
+  connect(exitClose, &QTimer::timeout, this, platform::guard([this] {
+            if (FExitWaiting == 1) FExitWaiting = 2;
+            close();
+          }));
+  AppForms* f = appForms();
+  if (!f || !f->fmExit) return;
+  ExitHost host;
+  host.deviceId = [this] { return static_cast<std::uint8_t>(FDeviceId); };
+  host.sendCommand = [this](const LCmd& cmd, bool replace) {
+    if (OpenLink()) {
+      FExitWaiting = 1;
+      if (auto* t = Find<QTimer>("tmInLevelDet")) t->stop();
+    }
+    SendCommand(cmd, !replace);
+  };
+  host.setExitConfirmed = [this](bool on) { FExitConfirmed = on ? 1 : 0; };
+  host.closeMainWindow = [this] { close(); };
+  f->fmExit->SetHost(std::move(host));
 }
 
 void TfmMain::closeEvent(QCloseEvent* e) { FormClose(e); }

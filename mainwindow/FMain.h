@@ -1,39 +1,51 @@
 #pragma once
 // The editor's main window. Its operations are defined in the folder of the
-// subsystem they belong to; this header holds the window's state and the
-// shell: form, start-up, close path, message routing, language texts and
-// layout.
-#include <QByteArray>
+// subsystem they belong to. Each subsystem has one section below, naming the
+// file(s) that define it, with its operations and its state side by side:
+//
+//   shell             form, start-up, close path, message routing,
+//                     language texts, layout (mainwindow/)
+//   link              send, reply dispatch, media, connect, disconnect
+//                     (device/qt/; state: mainwin::LinkState)
+//   transfers         ACK steps, device state upload, presets, preset and
+//                     unit files (device/qt/; state: mainwin::TransferState)
+//   FIR store         the FIR coefficients and their transfer (device/qt/)
+//   response editing  curves, views and overlays, PEQ, cuts, output mode,
+//                     FIR files, tap budget (response/qt/; state:
+//                     mainwin::ResponseState)
+//   channel pages     strips, delay, matrix, links and copies, dynamics
+//                     (channels/qt/)
+//   main window views model onto controls, pages, meters, menus, matrix
+//                     overview and names (mainwindow/)
+//
+// A section whose state passes about a dozen fields keeps it in a struct
+// declared in its own folder; the window inherits the struct, so every field
+// keeps its name on the window (main->FConnected).
 #include <QEvent>
 #include <QMainWindow>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "device/FirImage.h"
-#include "device/FirPageReader.h"
 #include "device/LinkCore.h"
-#include "device/UnitFile.h"
 #include "device/ModelHost.h"
 #include "device/Records.h"
+#include "device/qt/LinkState.h"
+#include "device/qt/TransferState.h"
 #include "platform/Controls.h"
-#include "response/PendingEdit.h"
+#include "response/qt/ResponseState.h"
 
 class LUnitControl;
-class Plot;
 class LMyFFTDrawHpLp6dB;
-class LCommProc;
-class LUsbProc;
-class LNetProc;
 class LangTexts;
 class QScrollArea;
-class LinkDispatcherQt;
 class UsbHost;
 class NetSocket;
-class HidBackend;
 class TfmProcess;
 
 // One message for the main window (WM_CMD_RECEIVED, WM_LINK_EVENT of
@@ -47,9 +59,19 @@ struct TMessage {
   std::int64_t LParam = 0;          // ms since the send / the event's parameter
 };
 
-class TfmMain : public QMainWindow, public ModelHost {
+class TfmMain : public QMainWindow,
+                public ModelHost,
+                public mainwin::LinkState,
+                public mainwin::TransferState,
+                public mainwin::ResponseState {
   Q_OBJECT
 
+  // ==== shell ==================================================================
+  // Construction, start-up and close path, message routing
+  // (mainwindow/FMain.cpp); start-up steps that reach other subsystems
+  // (mainwindow/FMainShell.cpp, FMainPlots.cpp); form construction
+  // (mainwindow/FMainForm*.cpp); language texts (mainwindow/FMainLanguage.cpp);
+  // layout (mainwindow/FMainLayout.cpp).
  public:
   // Builds the form (every control with its name, kind, Tag and caption).
   explicit TfmMain(QWidget* owner = nullptr);
@@ -57,25 +79,104 @@ class TfmMain : public QMainWindow, public ModelHost {
 
   // The form's OnCreate: every default before the first message is handled.
   void FormCreate();
+  // The program's caption: title, a blank and the version.
+  static QString ProgramCaption();
 
-  // Language texts: the text of a SID_ key in the current language, and the
-  // captions of the window written from the table.
+  // Message routing: WM_CMD_RECEIVED and WM_LINK_EVENT go to their
+  // handlers (the link section); any other message is not the window's
+  // (false).
+  bool Dispatch(const TMessage& message);
+
+  // The exit path: the Exit dialog's host and tmExitClose, which closes the
+  // window again once the disconnect is answered or its delay has passed.
+  // The window set calls it once every dialog exists.
+  void WireExit();
+  // Connects menu item `name` to fn, run guarded; nothing when the item is
+  // missing.
+  void OnMenu(const char* name, std::function<void()> fn);
+
+  // Control lookup by name below the window.
+  template <class T>
+  T* Find(const QString& name) const {
+    return platform::FindControl<T>(this, name);
+  }
+
+  // Language texts (FMainLanguage.cpp): the text of a SID_ key in the current
+  // language, and the captions of the window written from the table.
   QString LangText(const QString& key) const;
   void ApplyLanguage();
   void LanguageMenuClick(int tag);
 
-  // The layout pass of the window's resize.
+  // Layout (FMainLayout.cpp): the layout pass of the window's resize.
   void FormResize();
+  // The form's client surface (inside the scroll area).
+  QWidget* Client() const { return FClient; }
+  // The window size the layout rules work on: the outer size of the design
+  // (1125 x 727 holds a client area of 1120 x 676 below its title bar, menu
+  // and borders). It is the client area below the menu bar plus that frame,
+  // so the client area always has the room the rules hand out, whatever
+  // frame the platform draws around the window.
+  QSize OuterSize() const;
+  // The size to give the window for an outer size.
+  QSize WindowSizeFor(QSize outer) const;
 
-  // Message routing: WM_CMD_RECEIVED and WM_LINK_EVENT go to their
-  // handlers; any other message is not the window's (false).
-  bool Dispatch(const TMessage& message);
-  // The links' dispatcher; its notifications reach Dispatch.
-  LinkDispatcherQt* Dispatcher() const { return FDispatcher; }
-  void WMCommandReceived(const TMessage& message);
-  void WMLinkEvent(const TMessage& message);
+  // The parameter model (made by CreateModel, deleted with the window).
+  LUnitControl* FModel = nullptr;
+  // The language of the texts: "English" or "ChineseGB".
+  QString FLanguage;
+  // The height the window has over the design's (dh of the layout rules;
+  // the matrix lines follow it).
+  std::int32_t FExtraHeight = 0;
+  // The user confirmed the exit.
+  std::uint8_t FExitConfirmed = 0;
+  // Exit while connected: 1 while the disconnect waits for its answer (at
+  // most the disconnect delay), 2 once the link may close.
+  std::uint8_t FExitWaiting = 0;
 
-  // ---- send operation, link tuning, reply dispatch (device/qt/FMainLink.cpp)
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void FormClose(QCloseEvent* e);
+  // Steps of FormCreate and FormClose that reach other subsystems
+  // (FMainShell.cpp, FMainPlots.cpp).
+  void CreatePlots();
+  void CreateModel();
+  void ShowStartCurves();
+  void ResetStartMeters();
+  void CloseLinks();
+  static void DeletePlot(Plot* p);
+  // The band table's type and bypass names in the current language
+  // (FMainPlots.cpp).
+  bool ApplyPeqTableLanguage(int ch);
+  // Form construction, one part per page (FMainForm*.cpp).
+  void BuildFrame();
+  void BuildMenu();
+  void BuildTimers();
+  void BuildGainPage(QWidget* upper, QWidget* lower);
+  void BuildInputPage(int ch, QWidget* upper, QWidget* lower);
+  void BuildOutputPage(int ch, QWidget* upper, QWidget* lower);
+  void BuildChannelUpper(int ch, QWidget* upper);
+  void BuildPeqBlock(int ch, QWidget* lower, int x, int tableH);
+  void BuildDynamicsPage(bool limiter, QWidget* upper, QWidget* lower);
+  void BuildGatePage(QWidget* upper, QWidget* lower);
+  void BuildDelayPage(QWidget* upper, QWidget* lower);
+  void BuildMatrixPage(QWidget* upper, QWidget* lower);
+  // Layout (FMainLayout.cpp).
+  void FitClient();
+  // The menu bar's height at a window width (it wraps when narrow).
+  int MenuBarHeight(int width) const;
+
+  QScrollArea* FScroll = nullptr;
+  QWidget* FClient = nullptr;
+  std::unique_ptr<LangTexts> FTexts;
+
+  // ==== link ===================================================================
+  // Send, link tuning, reply dispatch, link events (device/qt/FMainLink.cpp);
+  // media, connect, handshake, disconnect (device/qt/FMainConnect.cpp).
+  // State: mainwin::LinkState (device/qt/LinkState.h).
+ public:
   // Frames `cmd` (mode 1: a whole frame) and posts it on the open link;
   // append = false posts it for replacement. Nothing without a link.
   void SendCommand(const LCmd& cmd, bool append, std::uint8_t mode = 1);
@@ -86,17 +187,16 @@ class TfmMain : public QMainWindow, public ModelHost {
   bool IsOnline() const { return FDeviceOnline != 0; }
   // The open link (serial, else USB, else TCP), or null.
   LinkCore* OpenLink() const;
-  // Ends whatever transfer is running: the ACK chain, the long operation,
-  // the preset upload mode, the transfer timers, the progress window, and the
-  // main window enabled again. Disconnect and link loss call it so nothing of
-  // a lost transfer acts on the next connection. Each transfer's own state
-  // is reset by its hook (ResetUploadState, ResetPresetState).
-  void ResetTransferState();
-  // The progress window the transfers drive; null while the program's
-  // windows are not built.
-  TfmProcess* ProcessWindow() const;
+  // The model's send and device ID (ModelHost).
+  void sendCommand(const LCmd& cmd, bool replace) override;
+  std::uint8_t deviceId() const override { return static_cast<std::uint8_t>(FDeviceId); }
+  // The handlers Dispatch routes to.
+  void WMCommandReceived(const TMessage& message);
+  void WMLinkEvent(const TMessage& message);
+  // The links' dispatcher; its notifications reach Dispatch.
+  LinkDispatcherQt* Dispatcher() const { return FDispatcher; }
 
-  // ---- connect, identification, lock status, disconnect (device/qt/FMainConnect.cpp)
+  // Connect, identification, lock status, disconnect (FMainConnect.cpp).
   void ConnectCom();
   void ConnectUsb();
   void ConnectNet();
@@ -121,22 +221,45 @@ class TfmMain : public QMainWindow, public ModelHost {
   // significant).
   std::uint32_t IpAddress() const;
   void SetIpAddress(std::uint32_t address);
-  // Wires the device dialogs (scan, network setup, lock) to the window; the
-  // window set calls it once every dialog exists.
+  // Wires the device dialogs (scan, network setup, lock, traffic monitor) to
+  // the window; the window set calls it once every dialog exists.
   void WireDeviceDialogs();
   // Demo during a scan: the candidate's link is closed and nothing goes on.
   void AbandonScan();
   UsbHost* Usb() const { return FUsbHost.get(); }
   NetSocket* Socket() const { return FSocket; }
 
-  // ---- device state upload, levels (device/qt/FMainUpload.cpp)
+ private:
+  // Closes and deletes the open link (serial, else USB, else TCP).
+  void CloseOpenLink();
+  // Closes and deletes every link object that exists.
+  void CloseAllLinks();
+  void ConnectTimers();
+
+  // ==== transfers ==============================================================
+  // The ACK steps, the end of a transfer and the progress window
+  // (device/qt/FMainLink.cpp); the device state upload
+  // (device/qt/FMainUpload.cpp); presets (device/qt/FMainPresets.cpp); the
+  // preset file (device/qt/FMainPresetFile.cpp); the unit file
+  // (device/qt/FMainUnit.cpp).
+  // State: mainwin::TransferState (device/qt/TransferState.h).
+ public:
+  // Ends whatever transfer is running: the ACK chain, the long operation,
+  // the preset upload mode, the transfer timers, the progress window, and the
+  // main window enabled again. Disconnect and link loss call it so nothing of
+  // a lost transfer acts on the next connection. Each transfer's own state
+  // is reset by its hook (ResetUploadState, ResetPresetState).
+  void ResetTransferState();
+  // The progress window the transfers drive; null while the program's
+  // windows are not built.
+  TfmProcess* ProcessWindow() const;
+
+  // The device state upload (FMainUpload.cpp).
   void OnPresetTableReply(const LCmd& reply);
   void OnCurrentPresetReply(std::uint8_t preset);
   void OnPresetNameReply(const LCmd& reply);
   void OnFirPageReply(const LCmd& reply);
   void OnParamChunkReply(const LCmd& reply);
-  void OnLevelReply(const LCmd& reply);
-  void ResetMeters();
   // The upload's part of ResetTransferState.
   void ResetUploadState();
   // The FIR page reader, shared with the whole-unit upload: takes one
@@ -151,14 +274,56 @@ class TfmMain : public QMainWindow, public ModelHost {
   void tmInLevelDetTimer();
   // Connects the two timers above (once).
   void WireUploadTimers();
-  // Writes the whole model onto the controls.
-  void ShowModel();
 
-  // ---- FIR coefficient transfer (device/qt/FMainFir.cpp)
+  // Presets (FMainPresets.cpp). Store (slot 0..19, the name padded to 14
+  // bytes), recall (0 factory, 1..20) and factory reset; nothing while no
+  // device is on-line.
+  void StorePreset(int slot, const std::array<std::uint8_t, 14>& name);
+  void RecallPreset(int preset);
+  void RunFactoryReset();
+  // lbPstNum ("U07", "F00") and lbPstName from FCurrentPreset and the model.
+  void ShowPresetNumber();
+  void tmPresetLoadCountTimer();
+  // The presets' part of ResetTransferState.
+  void ResetPresetState();
+  // Wires the preset dialogs, the Store and Recall buttons, the factory
+  // default, the file menu's preset and unit entries and the transfer
+  // timers; the window set calls it once every dialog exists.
+  void WirePresetDialogs();
+
+  // The preset file (FMainPresetFile.cpp).
+  void SavePresetFile();
+  void OpenPresetFile();
+  void OpenPresetFileNamed(const QString& path);
+
+  // The unit file: whole-unit upload and download (FMainUnit.cpp).
+  void UploadUnit();
+  void tmUploadTimer();
+  void BeginPresetUpload(int preset);
+  void OnPresetChunkReply(const LCmd& reply);
+  void OnPresetFirPageReply(const LCmd& reply);
+  void OpenUnitFile();
+  void OpenUnitFileNamed(const QString& path);
+  void DownloadNextPreset(int preset);
+  void OnDownloadBlockAck(const LCmd& reply);
+  void DownloadPresetFir(int slot);
+  void tmDownloadEndTimer();
+
+ private:
+  // The acknowledgement steps of MCS_ACK (FAckState).
+  void OnAck();
+
+  // ==== FIR store ==============================================================
+  // The FIR coefficients of the working set and their transfer
+  // (device/qt/FMainFir.cpp).
+ public:
   float InputFirCoef(int input, int tap) const;    // input 0..1, tap 0..2047
   float OutputFirCoef(int output, int tap) const;  // output 0..5
   void SetInputFirCoef(int input, int tap, std::uint32_t bits);
   void SetOutputFirCoef(int output, int tap, std::uint32_t bits);
+  // The whole working set, as the preset file holds it.
+  FirCoeffSet WorkingFir() const;
+  void SetWorkingFir(const FirCoeffSet& coeffs);
   // The channel's (0..7) first `taps` coefficients to the working set as
   // CM_MCS_EXT_FIR blocks of 12 (taps clamped to 0..2048).
   void SendFirCoeffs(int ch, int taps);
@@ -168,7 +333,18 @@ class TfmMain : public QMainWindow, public ModelHost {
   // An empty channel of preset 0..20: its flash sectors erased.
   void EraseFirChannel(int preset, int ch);
 
-  // ---- response editing (response/qt/) --------------------------------------
+  // The working set's coefficients per channel, and the count in use of
+  // each (a unit impulse of 2048 taps on the inputs, 512 on the outputs at
+  // start).
+  std::int32_t FFirCount[8] = {};
+  float FFirCoeffs[8][2048] = {};
+  // The coefficients a FIR section draws in the EQ view: a unit impulse.
+  float FUnitImpulse[2049] = {};
+
+  // ==== response editing =======================================================
+  // response/qt/FMain*.cpp, CutsFirWiring.cpp, each part named below.
+  // State: mainwin::ResponseState (response/qt/ResponseState.h).
+ public:
   // Channel curves (FMainCurves.cpp). The plot control's Tag is its channel.
   // The channel plot's wrapper (and its channel), or null.
   Plot* ChannelPlot(const LMyFFTDrawHpLp6dB* control, int* channel = nullptr) const;
@@ -195,15 +371,9 @@ class TfmMain : public QMainWindow, public ModelHost {
   // plot is in that mode, else computed once per change of that curve.
   // (kGridPoints values; empty for a channel without a plot).
   std::span<const float> ChannelCurve(int c, bool phase);
-  std::shared_ptr<struct OtherModeCurves> FOtherModeCurves;
-  // PEQ band selection and reset (FMainPeqBands.cpp).
-  void ClearEqBandSelection();
-  void SelectFirstEqBands();
-  void ResetChannelEq(int channel);
-  // -- PEQ editing, plot editing, views (response/qt/FMainPeq*.cpp, FMainPlotMouse.cpp,
-  // FMainOverlays.cpp, FMainEqButtons.cpp); wired by WireResponseEditing (FMainPeqWire.cpp).
-  void WireResponseEditing();
-  // The model's curve-changed call under its given name.
+  // Channel `channel`'s curve changed: every plot of its kind takes its
+  // overlay again (ModelHost), and the same under its given name.
+  void flagCurveChanged(int channel) override;
   void FlagCurveChanged(int channel) { flagCurveChanged(channel); }
   // Views: EQ+FIR / FIR / EQ (by HelpContext), magnitude, phase.
   void rbShowEqFirInAClick(QObject* sender);
@@ -212,7 +382,12 @@ class TfmMain : public QMainWindow, public ModelHost {
   // Overlay toggles of the channel plots and of the two Gain plots.
   void vrbShowBInAClick(QObject* sender);
   void vrbShowAGainClick(QObject* sender);
-  // Band selection and the band table, buttons and sliders.
+
+  // PEQ band selection, reset and editing from the band table, buttons and
+  // sliders (FMainPeqBands.cpp).
+  void ClearEqBandSelection();
+  void SelectFirstEqBands();
+  void ResetChannelEq(int channel);
   void ShowEqParams(int channel, bool enable, double freqHz, double gainDb, double q);
   void FocusEqParamEdit(int channel);
   void rzbEq1InAClick(QObject* sender);
@@ -226,13 +401,14 @@ class TfmMain : public QMainWindow, public ModelHost {
   // Before the selection of `channel` changes: its focused value edit is
   // committed and a waiting slider edit applied to the band it was made for.
   void CommitEqEdits(int channel);
-  // Typed Q and gain, stepping keys (Windows key codes).
+  // Typed Q and gain, stepping keys (Windows key codes) (FMainPeqTyped.cpp).
   void cvdEqBwInAExit(QObject* sender);
   void cvdEqBwInAKeyDown(QObject* sender, int key);
   void cvdEqGainInAExit(QObject* sender);
   void cvdEqGainInAKeyDown(QObject* sender, int key);
   void cvdEqParamInAKeyDown(QObject* sender, int key);
-  // The ten plots' mouse handlers and the drag's curve timer.
+  // The ten plots' mouse handlers and the drag's curve timer
+  // (FMainPlotMouse.cpp).
   void fftDrawInAMouseDown(QObject* sender, Qt::MouseButton button, int x, int y);
   void fftDrawInAMouseMove(QObject* sender, Qt::MouseButtons buttons, int x, int y);
   void fftDrawInAMouseUp(QObject* sender, Qt::MouseButton button, int x, int y);
@@ -240,33 +416,14 @@ class TfmMain : public QMainWindow, public ModelHost {
   // Ends a drag (release, a move without the left button, a lost grab).
   void EndPlotDrag();
   // EQ reset, EQ bypass and legend buttons; the bypass caption of a channel
-  // plot from the model's EQ-bypass mask.
+  // plot from the model's EQ-bypass mask (FMainEqButtons.cpp).
   void vrbEqResetInAClick(QObject* sender);
   void vrbEqBypassInAClick(QObject* sender);
   void vrbEqShowAllInAClick(QObject* sender);
   void DrawEqBypassCaption(int channel);
-  // One record per curve timer: tmEqCurve (PEQ sliders), tmMouseEqCurve
-  // (band drag); the cuts' tmHpLpCurve keeps its own.
-  PendingEdit FPendingEdit;
-  PendingEdit FPendingDrag;
-  // The last pointer position a plot's move handler acted on (all plots),
-  // and the channel whose plot holds the drag.
-  int FLastMouseX = -1, FLastMouseY = -1;
-  int FDragChannel = -1;
-  // The PEQ controls found once when the handlers are wired (owned by the
-  // window as its child).
-  class PeqControlTable* FPeqControls = nullptr;
-  WindowAlive FPeqAlive;
-  // Output mode panels (FMainOutMode.cpp).
-  void ShowOutModePanels(int ch);
-  // FIR tap budget (FMainFirBudget.cpp): false when the demand is granted
-  // (and reserved), true when refused (the user is told).
-  bool ReserveFirTaps(int demand);
-  // Taps in use by a channel's FIR, and over all eight channels.
-  int ChannelFirTaps(int channel) const;
-  int TotalFirTaps() const;
-  // Taps reserved across all channels (rebuilt when the model is written).
-  std::int32_t FFirTapsUsed = 0;
+  // Connects the PEQ editing, plot editing and views (FMainPeqWire.cpp); the
+  // window set calls it once.
+  void WireResponseEditing();
 
   // Cuts, typed frequencies, output mode and FIR designer, FIR files
   // (CutsFirWiring.cpp, FMainCuts.cpp, FMainTypedFreq.cpp, FMainOutMode.cpp,
@@ -285,6 +442,8 @@ class TfmMain : public QMainWindow, public ModelHost {
   // A frequency typed into the edit under a frequency slider (Enter or focus
   // leaving the edit): sets the slider, or shows its frequency again.
   void TypedFrequencyEntry(QObject* edit);
+  // Output mode panels (FMainOutMode.cpp).
+  void ShowOutModePanels(int ch);
   void rzcModeOut1Change(QObject* sender);
   void rzbFirBypassOut1Click(QObject* sender);
   void isFirLowCutOut1Change(QObject* sender);
@@ -296,8 +455,8 @@ class TfmMain : public QMainWindow, public ModelHost {
   // Output ch's design snapshot from its own designer controls: what its OK
   // commits.
   void LoadFirSnapshot(int ch);
-  // True (after telling the user) when one of the first count values is
-  // above 50.0.
+  // FIR files (FMainFirFiles.cpp). True (after telling the user) when one of
+  // the first count values is above 50.0.
   bool CheckFirCoeffs(const float* coefficients, int count);
   void sbOpenFileOut1Click(QObject* sender);
   void sbOpenFirFileInAClick(QObject* sender);
@@ -305,20 +464,21 @@ class TfmMain : public QMainWindow, public ModelHost {
   // The loads once the open dialog named the file.
   void LoadOutputFirFile(int ch, const QString& path);
   void LoadInputFirFile(int ch, const QString& path);
-  // The FIR design edited on each output's page (index ch - 2), written only
-  // from that output's controls and model.
-  std::array<FirSettings, 6> FFirSnapshot{};
-  FirSettings& FirSnapshot(int ch) { return FFirSnapshot[static_cast<std::size_t>(ch < 2 ? 0 : ch > 7 ? 5 : ch - 2)]; }
-  // The cut edit the curve timer tmHpLpCurve draws (Kind 1 low cut, 0 high
-  // cut).
-  struct CutPendingEdit {
-    int Kind = 0;
-    int Channel = 2;
-    float FreqHz = 1000.0f;
-    int CutSlope = 0;
-  } FCutPendingEdit;
 
-  // ---- channel processing pages (channels/qt/) -------------------------------
+  // FIR tap budget (FMainFirBudget.cpp): false when the demand is granted
+  // (and reserved), true when refused (the user is told).
+  bool ReserveFirTaps(int demand);
+  // Taps in use by a channel's FIR, and over all eight channels.
+  int ChannelFirTaps(int channel) const;
+  int TotalFirTaps() const;
+
+ private:
+  // Section 31 or 32 of an output from its settings (FMainCurves.cpp).
+  void RefreshCutSection(LMyFFTDrawHpLp6dB* control, bool highPass);
+
+  // ==== channel pages ==========================================================
+  // channels/qt/FMain*.cpp, each part named below.
+ public:
   // Connects the strips, delay, matrix, link and copy controls and dialogs
   // (FMainChannelPages.cpp); the window set calls it once every dialog exists.
   void WireChannelPages();
@@ -347,7 +507,6 @@ class TfmMain : public QMainWindow, public ModelHost {
   void lbDelayLineInAMouseDown(QObject* sender, int x, int y);
   void lbDelayLineInAMouseMove(QObject* sender, int x, int y);
   void lbDelayLineInAMouseUp(QObject* sender, int x, int y);
-  std::uint8_t FDelayDragging = 0;
   // Routing matrix and mix gains (FMainMatrix.cpp); ch is the output (2..7)
   // whose group box holds the control.
   void rzbAMatrixOutClick(int ch, QObject* sender);
@@ -369,8 +528,6 @@ class TfmMain : public QMainWindow, public ModelHost {
   int ChannelCopyDemand(int source, int destination) const;
   bool CopyReservedChannel(int source, int destination, bool refresh);
   void ApplyLinkChanges();
-  // The pages' controls by name, found once (channels/qt/ChannelPages.h).
-  std::shared_ptr<struct ChannelPages> FChannelPages;
   // Dynamics: the compressor, limiter and gate pages. Field numbers: 0
   // threshold, 1 attack, 2 release, 3 ratio (the gate's hold), 4 knee;
   // values are control positions.
@@ -444,14 +601,35 @@ class TfmMain : public QMainWindow, public ModelHost {
   // Connects the three pages' controls and the two redraw timers; the
   // window set calls it once the window is built.
   void WireDynamicsPages();
+
+  // The pages' controls by name, found once (channels/qt/ChannelPages.h).
+  std::shared_ptr<struct ChannelPages> FChannelPages;
+  // A delay line's picture is being dragged.
+  std::uint8_t FDelayDragging = 0;
+  // The input the gate page shows, and the outputs the compressor and
+  // limiter pages show (their meters follow them).
+  std::int32_t FGateChannel = 0;
+  std::int32_t FCompChannel = 2;
+  std::int32_t FLimitChannel = 2;
   // The output the next firing of tmCompDisp / tmLimitDisp draws.
   std::int32_t FCompDispChannel = 2;
   std::int32_t FLimitDispChannel = 2;
 
-  // ---- main window: model onto controls, pages, menus, meters, matrix
-  // overview and names (mainwindow/) ------------------------------------------
+ private:
+  // The delay lines of the eight channels, once the dialogs exist
+  // (FMainDelay.cpp).
+  void RedrawDelayLines();
+
+  // ==== main window views ======================================================
+  // The model onto the controls (mainwindow/FMainShowModel.cpp), pages
+  // (mainwindow/FMainPages.cpp), level meters and DSP load
+  // (mainwindow/FMainMeters.cpp), menus (mainwindow/FMainMenus.cpp), matrix
+  // overview and channel names (mainwindow/FMainMatrix.cpp).
+ public:
+  // Writes the whole model onto the controls (FMainShowModel.cpp).
+  void ShowModel();
   // FUpdating set to a value for the life of a scope, then back to the value
-  // it had (FMainShowModel.cpp writes the model onto the controls with it).
+  // it had. Every change of FUpdating goes through one.
   class UpdatingScope {
    public:
     UpdatingScope(TfmMain& w, std::uint8_t value) : w_(w), saved_(w.FUpdating) { w.FUpdating = value; }
@@ -463,10 +641,14 @@ class TfmMain : public QMainWindow, public ModelHost {
     TfmMain& w_;
     std::uint8_t saved_;
   };
-  // Connects the window's own menus, page buttons, overview labels, timers
-  // and dialogs (FMainMenus.cpp); the window set calls it once every dialog
-  // exists.
-  void WireMainWindow();
+  // While set, the controls are written from the model: their change
+  // handlers store and send nothing (ModelHost's isUpdating).
+  std::uint8_t FUpdating = 0;
+  bool isUpdating() const override { return FUpdating != 0; }
+  // The start-up's writing of the default model: the transfer curves keep
+  // their start-up points.
+  std::uint8_t FStarting = 0;
+
   // Page switching (FMainPages.cpp): the click of the 14 page buttons.
   void rzbMenuInAClick(QObject* sender);
   // The channel whose groups show channel page p: p, or its group's master.
@@ -476,16 +658,38 @@ class TfmMain : public QMainWindow, public ModelHost {
   void RaisePageGroups(QWidget* upper, QWidget* lower);
   void tmSliderTimer();
   void isDelayInAEnter(QObject* sender);
-  // Menus (FMainMenus.cpp).
-  void InSelectClick(bool digital);
-  void OutSelectClick(bool digital);
-  // The end of File > Open, once the file is loaded and sent (or refused).
-  void EndOpenClick();
+  // Connects the page buttons, tmSlider and the delay sliders' focus; the
+  // window set calls it once.
+  void WirePages();
+  // The page shown (PageIndex: 0..7 channels, 8 Comp, 9 Delay, 10 Gain,
+  // 11 Matrix, 12 Gate, 13 Limit).
+  std::int32_t FCurrentPage = 10;
+
   // Level meters and DSP load (FMainMeters.cpp).
+  void OnLevelReply(const LCmd& reply);
+  void ResetMeters();
   void tmMipsFlashTimer();
   // The DSP load read-out's look: white at 10 pt, or the warning's colour
   // at 12 pt.
   void SetDspLoadLook(bool red, int pointSize);
+  // Connects tmMipsFlash; the window set calls it once.
+  void WireMeters();
+  // The free DSP resource of the last level report, and the overload
+  // warning's hold count.
+  std::int32_t FDspResource = 8181;
+  std::int32_t FDspOverloadHold = 0;
+
+  // Menus (FMainMenus.cpp).
+  void InSelectClick(bool digital);
+  void OutSelectClick(bool digital);
+  // File > Open, and its end once the file is loaded and sent (or refused).
+  void OpenClick();
+  void EndOpenClick();
+  // Connects the menu items whose handlers are here and the dialogs they
+  // open (test signal, limiter calculator, code tables, memo, about); the
+  // window set calls it once every dialog exists.
+  void WireMenus();
+
   // Matrix overview and channel names (FMainMatrix.cpp).
   // Redraws the routing lines (the paint of pbMatrix draws them afresh).
   void PaintMatrixLines();
@@ -504,177 +708,8 @@ class TfmMain : public QMainWindow, public ModelHost {
   // The source select dialog's side (bit = ChannelIndex).
   bool ChannelSourceBit(int ch) const;
   void SetChannelSource(int ch, int on);
-  // Exit while connected: 1 while the disconnect waits for its answer (at
-  // most the disconnect delay), 2 once the link may close.
-  std::uint8_t FExitWaiting = 0;
-
-  // ---- presets, preset file, unit file (device/qt/FMainPresets.cpp,
-  // FMainPresetFile.cpp, FMainUnit.cpp)
-  void BeginPresetUpload(int preset);
-  void OnPresetChunkReply(const LCmd& reply);
-  void OnPresetFirPageReply(const LCmd& reply);
-  void OnDownloadBlockAck(const LCmd& reply);
-  void DownloadNextPreset(int preset);
-  void tmDownloadEndTimer();
-  // The presets' part of ResetTransferState.
-  void ResetPresetState();
-  // Store (slot 0..19, the name padded to 14 bytes), recall (0 factory,
-  // 1..20) and factory reset; nothing while no device is on-line.
-  void StorePreset(int slot, const std::array<std::uint8_t, 14>& name);
-  void RecallPreset(int preset);
-  void RunFactoryReset();
-  // lbPstNum ("U07", "F00") and lbPstName from FCurrentPreset and the model.
-  void ShowPresetNumber();
-  void tmPresetLoadCountTimer();
-  // Wires the preset dialogs, the Store and Recall buttons, the file menu's
-  // preset and unit entries and the transfer timers; the window set calls it
+  // Connects the overview's paint and labels, the channel name dialogs and
+  // the source select dialog with their menu items; the window set calls it
   // once every dialog exists.
-  void WirePresetDialogs();
-  void SavePresetFile();
-  void OpenClick();
-  void OpenPresetFile();
-  void OpenPresetFileNamed(const QString& path);
-  FirCoeffSet WorkingFir() const;
-  void SetWorkingFir(const FirCoeffSet& coeffs);
-  void UploadUnit();
-  void tmUploadTimer();
-  void OpenUnitFile();
-  void OpenUnitFileNamed(const QString& path);
-  void DownloadPresetFir(int slot);
-
-  // What the model needs of its window.
-  bool isUpdating() const override { return FUpdating != 0; }
-  void sendCommand(const LCmd& cmd, bool replace) override;
-  void flagCurveChanged(int channel) override;
-  std::uint8_t deviceId() const override { return static_cast<std::uint8_t>(FDeviceId); }
-
-  // The program's caption: title, a blank and the version.
-  static QString ProgramCaption();
-
-  // Control lookup by name below the window.
-  template <class T>
-  T* Find(const QString& name) const {
-    return platform::FindControl<T>(this, name);
-  }
-  // The form's client surface (inside the scroll area).
-  QWidget* Client() const { return FClient; }
-  // The window size the layout rules work on: the outer size of the design
-  // (1125 x 727 holds a client area of 1120 x 676 below its title bar, menu
-  // and borders). It is the client area below the menu bar plus that frame,
-  // so the client area always has the room the rules hand out, whatever
-  // frame the platform draws around the window.
-  QSize OuterSize() const;
-  // The size to give the window for an outer size.
-  QSize WindowSizeFor(QSize outer) const;
-
-  // ---- state ---------------------------------------------------------------
-  LUnitControl* FModel = nullptr;
-  Plot* FPlots[10] = {};
-  QString FLanguage;
-  QString FPortName;
-  QByteArray FPresetFirData[20];
-  std::int32_t FDeviceId = 0;
-  std::int32_t FDragIndex = -1;
-  std::int32_t FLastDragIndex = -1;
-  std::int32_t FCurrentPage = 10;
-  std::int32_t FGateChannel = 0;
-  std::int32_t FCompChannel = 2;
-  std::int32_t FLimitChannel = 2;
-  std::int32_t FExtraHeight = 0;
-  std::int32_t FFirCount[8] = {};
-  float FFirCoeffs[8][2048] = {};
-  float FUnitImpulse[2049] = {};
-  std::int32_t FDspOverloadHold = 0;
-  std::int32_t FDspResource = 8181;
-  std::uint8_t FIpAddress[4] = {};
-  std::uint8_t FStarting = 0;
-  std::uint8_t FExitConfirmed = 0;
-  std::uint8_t FUpdating = 0;
-  std::uint8_t FDeviceOnline = 0;
-  std::uint8_t FConnected = 0;
-  std::int32_t FAckState = 0;
-  std::int32_t FOperation = 0;
-  std::int32_t FCurrentPreset = 0;
-  std::uint32_t FOverlayDirty[10] = {};
-  LCommProc* FCommLink = nullptr;
-  LUsbProc* FUsbLink = nullptr;
-  LNetProc* FNetLink = nullptr;
-  // Connection.
-  std::uint8_t FLinkOpening = 0;
-  // Transfers (ACK steps).
-  std::int32_t FPresetUploadMode = 0;
-  std::int32_t FUploadPreset = 0;
-  std::int32_t FDownloadPreset = 0;
-  std::uint8_t FUnitHeader[21] = {};
-  std::int32_t FFirCursor = 0;  // index into FFirCoeffs taken as one array
-  std::int32_t FFirPageOffset = 0;
-  std::int32_t FFirChannel = 0;
-  // The upload (FMainUpload.cpp).
-  firpage::Reader FFirReader;
-  std::uint8_t FUploadRunning = 0;  // FIR read begun, last chunk not yet in
-  std::uint8_t FUploadTimersWired = 0;
-  // Unit transfers: the upload reads the stored presets' coefficients into a
-  // buffer of its own (the working set stays); the download's unit file.
-  struct UploadFirBuffer {
-    float c[8][2048];
-  };
-  std::unique_ptr<UploadFirBuffer> FUploadFir;
-  firpage::Reader FPresetFirReader;
-  std::unique_ptr<unitfile::UnitImage> FUnitImage;
-  std::uint8_t FUploadActive = 0;
-  // Changes whenever a transfer is abandoned (link loss, disconnect), so
-  // that its pending continuations do nothing.
-  std::int32_t FTransferGeneration = 0;
-
- protected:
-  void closeEvent(QCloseEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-
- private:
-  // Form construction, one part per page (FMainForm*.cpp).
-  void BuildFrame();
-  void BuildMenu();
-  void BuildTimers();
-  void BuildGainPage(QWidget* upper, QWidget* lower);
-  void BuildInputPage(int ch, QWidget* upper, QWidget* lower);
-  void BuildOutputPage(int ch, QWidget* upper, QWidget* lower);
-  void BuildChannelUpper(int ch, QWidget* upper);
-  void BuildPeqBlock(int ch, QWidget* lower, int x, int tableH);
-  void BuildDynamicsPage(bool limiter, QWidget* upper, QWidget* lower);
-  void BuildGatePage(QWidget* upper, QWidget* lower);
-  void BuildDelayPage(QWidget* upper, QWidget* lower);
-  void BuildMatrixPage(QWidget* upper, QWidget* lower);
-  void FormClose(QCloseEvent* e);
-  void FitClient();
-  // The menu bar's height at a window width (it wraps when narrow).
-  int MenuBarHeight(int width) const;
-  // Steps of FormCreate and FormClose that reach other subsystems.
-  void CreatePlots();
-  void CreateModel();
-  void ShowStartCurves();
-  void ResetStartMeters();
-  void CloseLinks();
-  static void DeletePlot(Plot* p);
-  // The band table's type and bypass names in the current language.
-  bool ApplyPeqTableLanguage(int ch);
-  // The delay lines of the eight channels, once the dialogs exist.
-  void RedrawDelayLines();
-  // Section 31 or 32 of an output from its settings (FMainCurves.cpp).
-  void RefreshCutSection(LMyFFTDrawHpLp6dB* control, bool highPass);
-
-  LinkDispatcherQt* FDispatcher = nullptr;
-  // The media of the USB and TCP links.
-  std::shared_ptr<HidBackend> FHidBackend;
-  std::unique_ptr<UsbHost> FUsbHost;
-  NetSocket* FSocket = nullptr;
-  // Closes and deletes the open link (serial, else USB, else TCP).
-  void CloseOpenLink();
-  // Closes and deletes every link object that exists.
-  void CloseAllLinks();
-  void ConnectTimers();
-  // The acknowledgement steps of MCS_ACK (FAckState).
-  void OnAck();
-  QScrollArea* FScroll = nullptr;
-  QWidget* FClient = nullptr;
-  std::unique_ptr<LangTexts> FTexts;
+  void WireMatrixOverview();
 };

@@ -1,6 +1,7 @@
 // The matrix overview (routing lines, the labels that lead to the pages
 // editing each block, the name labels) and the channel names, the page
-// button captions of linked channels and their overlay toggles.
+// button captions of linked channels and their overlay toggles; the wiring
+// of the overview and of the channel name and source select dialogs.
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
@@ -10,8 +11,10 @@
 #include "controls/PlotTypes.h"
 #include "device/Constants.h"
 #include "device/LUnitControl.h"
+#include "mainwindow/FChNameList.h"
 #include "mainwindow/FChannelName.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FSourceSelect.h"
 #include "mainwindow/FormShow.h"
 #include "mainwindow/Forms.h"
 #include "mainwindow/core/MatrixLines.h"
@@ -195,15 +198,14 @@ class LabelEvents : public QObject {
 
 }  // namespace matrixview
 
-// Called once the window set exists.
-void WireMatrixOverview(TfmMain& w) {
-  if (auto* box = w.Find<platform::PaintBox>("pbMatrix"))
-    box->onPaint = [&w](QPainter& p) { DrawMatrixLines(w, p); };
-  const auto wire = [&w](const QString& name, void (TfmMain::*click)(QObject*)) {
-    auto* l = w.Find<QLabel>(name);
+void TfmMain::WireMatrixOverview() {
+  if (auto* box = Find<platform::PaintBox>("pbMatrix"))
+    box->onPaint = [this](QPainter& p) { DrawMatrixLines(*this, p); };
+  const auto wire = [this](const QString& name, void (TfmMain::*click)(QObject*)) {
+    auto* l = Find<QLabel>(name);
     if (!l) return;
     l->setMouseTracking(true);
-    l->installEventFilter(new matrixview::LabelEvents(w, click));
+    l->installEventFilter(new matrixview::LabelEvents(*this, click));
   };
   for (int ch = 0; ch < 8; ++ch) {
     const QString s = platform::channelSuffix(ch);
@@ -223,4 +225,27 @@ void WireMatrixOverview(TfmMain& w) {
       wire("lbMatrixPhase" + s, &TfmMain::lbMatrixPhaseOut1Click);
     }
   }
+
+  // The channel name dialogs and the source select dialog.
+  AppForms* f = appForms();
+  if (!f) return;
+  const LangTextFn text = [this](const QString& key) { return LangText(key); };
+  ChannelNameHost names;
+  names.channelName = [this](int ch) { return GetChannelName(ch); };
+  names.setChannelName = [this](int ch, std::span<const std::uint8_t> name) { SetChannelName(ch, name); };
+  if (f->fmChannelName) {
+    f->fmChannelName->SetLangText(text);
+    f->fmChannelName->SetHost(names);
+  }
+  if (f->fmChNameList) {
+    f->fmChNameList->SetLangText(text);
+    f->fmChNameList->SetHost(names);
+  }
+  if (f->fmSourceSelect) {
+    f->fmSourceSelect->SetLangText(text);
+    f->fmSourceSelect->SetHost({[this](int ch) { return ChannelSourceBit(ch); },
+                                [this](int ch, int on) { SetChannelSource(ch, on); }});
+  }
+  OnMenu("ChNameList", [f] { forms::ShowModal(f->fmChNameList); });
+  OnMenu("SourceSelect", [f] { forms::ShowModal(f->fmSourceSelect); });
 }

@@ -1,5 +1,5 @@
 // The level meters, the compressor and limiter lamps and gain-reduction
-// meters, and the DSP load read-out with its overload warning.
+// meters, and the DSP load read-out with its overload warning and its blink.
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
@@ -10,6 +10,7 @@
 #include "mainwindow/FMain.h"
 #include "mainwindow/FMainStyle.h"
 #include "mainwindow/core/Meters.h"
+#include "platform/Application.h"
 #include "platform/Widgets.h"
 
 namespace levelmeters {
@@ -132,4 +133,11 @@ void TfmMain::tmMipsFlashTimer() {
   if (!l) return;
   const bool red = l->property("FontColor").toUInt() == levelmeters::kRed;
   SetDspLoadLook(!red, 12);
+}
+
+void TfmMain::WireMeters() {
+  if (auto* t = Find<QTimer>("tmMipsFlash")) {
+    t->setSingleShot(false);
+    connect(t, &QTimer::timeout, this, platform::guard([this] { tmMipsFlashTimer(); }));
+  }
 }

@@ -1,7 +1,9 @@
 // Page switching: the 14 page buttons, the channel shown for a linked
-// channel's page, and the delay sliders' focus guard.
+// channel's page, and the delay sliders' focus guard; their wiring.
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
+#include <QSlider>
 #include <QTimer>
 
 #include "controls/LMyFFTDrawHpLp6dB.h"
@@ -12,6 +14,7 @@
 #include "mainwindow/ButtonLook.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/core/Shell.h"
+#include "platform/Application.h"
 #include "platform/Widgets.h"
 #include "response/Plot.h"
 
@@ -35,8 +38,41 @@ QString pageKey(int page) {
   }
 }
 
+// Focus entering a delay slider starts its guard timer.
+class DelayEnter : public QObject {
+ public:
+  explicit DelayEnter(TfmMain& w) : QObject(&w), w_(w) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn) platform::guarded([&] { w_.isDelayInAEnter(o); });
+    return false;
+  }
+
+ private:
+  TfmMain& w_;
+};
+
 }  // namespace pages
 
+void TfmMain::WirePages() {
+  // Page buttons: the page shown has the highlighted caption.
+  for (const char* key : {"Gain", "Comp", "Gate", "Limit", "Delay", "Matrix", "InA", "InB", "Out1", "Out2",
+                          "Out3", "Out4", "Out5", "Out6"}) {
+    auto* b = Find<platform::BmpButton>(QStringLiteral("rzbMenu") + key);
+    if (!b) continue;
+    buttonlook::SetCaptionColour(b, platform::tagOf(b) == FCurrentPage ? pages::kMenuHighlight : pages::kWhite);
+    connect(b, &QAbstractButton::clicked, this, platform::guard([this, b] { rzbMenuInAClick(b); }));
+  }
+  // The delay sliders' focus guard.
+  if (auto* t = Find<QTimer>("tmSlider")) {
+    t->setSingleShot(false);
+    connect(t, &QTimer::timeout, this, platform::guard([this] { tmSliderTimer(); }));
+  }
+  auto* enter = new pages::DelayEnter(*this);
+  for (int ch = 0; ch < 8; ++ch)
+    if (auto* s = Find<QSlider>("isDelay" + platform::channelSuffix(ch))) s->installEventFilter(enter);
+}
 
 int TfmMain::PageMaster(int p) const {
   if (!FModel || p < 0 || p > 7) return p;

@@ -17,19 +17,6 @@ void TfmMain::CreateModel() {
   FStarting = 0;
 }
 
-void TfmMain::flagCurveChanged(int channel) {
-  if (channel < 0 || channel > 7) return;
-  const std::uint32_t bit = 1u << channel;
-  if (channel < 2) {
-    FOverlayDirty[0] |= bit;
-    FOverlayDirty[1] |= bit;
-    FOverlayDirty[8] |= bit;
-  } else {
-    for (int p = 2; p < 8; ++p) FOverlayDirty[p] |= bit;
-    FOverlayDirty[9] |= bit;
-  }
-}
-
 void TfmMain::ResetStartMeters() { ResetMeters(); }
 
 void TfmMain::CloseLinks() { CloseAllLinks(); }

@@ -9,7 +9,6 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "device/Commands.h"
 #include "mainwindow/core/Shell.h"
 
 namespace {
@@ -103,13 +102,7 @@ QRadioButton* TfmTest::SourceButton(int source) const {
 void TfmTest::Send(int source, bool append) {
   const int sine = cbSineFreq->currentIndex() < 0 ? 0 : cbSineFreq->currentIndex();
   const int level = shell::ToneLevelByte(isToneGain->value());
-  if (host_.store) host_.store(source, sine, level);
-  if (host_.send) {
-    const std::uint8_t id = host_.deviceId ? host_.deviceId() : 1;
-    host_.send(CM_MCS_WORK_MODE(id, static_cast<std::uint8_t>(source), static_cast<std::uint8_t>(sine),
-                                static_cast<std::uint8_t>(level)),
-               append);
-  }
+  if (host_.setSignal) host_.setSignal(source, sine, level, append);
 }
 
 void TfmTest::rbAnalogInClick(QRadioButton* sender) {

@@ -1,18 +1,17 @@
 #pragma once
 // The test signal dialog: chooses the device's test signal generator (the
 // analog input, pink noise, white noise or a sine wave of 31 frequencies)
-// and its level. Every choice is sent at once as CM_MCS_WORK_MODE and kept
-// in the model, so the dialog, the model and the device agree. Nothing is
-// sent while the main window writes the model onto the controls.
+// and its level. Every choice is stored in the model, whose setter sends it
+// at once as CM_MCS_WORK_MODE, so the dialog, the model and the device
+// agree. Nothing is stored or sent while the main window writes the model
+// onto the controls.
 
 #include <QDialog>
-#include <cstdint>
 #include <functional>
 
 #include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 
-class LCmd;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -22,11 +21,9 @@ class QSlider;
 // What the dialog needs of the main window.
 struct TestHost {
   std::function<bool()> isUpdating;
-  std::function<std::uint8_t()> deviceId;
-  // append = false posts for replacement.
-  std::function<void(const LCmd& cmd, bool append)> send;
-  // Stores the test source, the sine index and the level byte in the model.
-  std::function<void(int source, int sineIndex, int levelByte)> store;
+  // Stores the test source, the sine index and the level byte in the model,
+  // which sends them to the device; append = false sends for replacement.
+  std::function<void(int source, int sineIndex, int levelByte, bool append)> setSignal;
 };
 
 class TfmTest : public forms::ShownCentred<QDialog> {
@@ -61,7 +58,7 @@ class TfmTest : public forms::ShownCentred<QDialog> {
 
  private:
   bool Updating() const { return host_.isUpdating && host_.isUpdating(); }
-  // Sends the generator's setting and keeps it in the model.
+  // Stores the generator's setting in the model, which sends it.
   void Send(int source, bool append);
 
   LangTextFn langText_;

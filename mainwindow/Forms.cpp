@@ -96,9 +96,15 @@ AppForms::AppForms() {
   fmSourceSelect = add(new TfmSourceSelect(owner));
   fmLockPassWord = add(new TfmLockPassWord(owner));
   fmLockPassWord->SetLangText(text);
+  // Each area of the main window wires its controls, timers, menu items and
+  // dialogs beside the handlers they reach.
   fmMain->WireDeviceDialogs();
   fmMain->WirePresetDialogs();
-  fmMain->WireMainWindow();
+  fmMain->WirePages();
+  fmMain->WireMeters();
+  fmMain->WireMatrixOverview();
+  fmMain->WireExit();
+  fmMain->WireMenus();
   fmMain->WireDynamicsPages();
   fmMain->WireChannelPages();
   fmMain->WireResponseEditing();

@@ -24,9 +24,10 @@ struct PendingEdit {
   bool armed = false;
 };
 
-// Cleared when the window's own part is gone (it is a member of the window),
-// before its base class takes its controls down: event filters that call the
-// window check it, since taking the controls down still sends them events.
+// Cleared when the window's own part is gone (it is part of the window's
+// response state, which goes before QMainWindow takes the controls down):
+// event filters that call the window check it, since taking the controls down
+// still sends them events.
 struct WindowAlive {
   std::shared_ptr<bool> flag = std::make_shared<bool>(true);
   WindowAlive() = default;

@@ -1,6 +1,7 @@
 // Channel linking and copying: the link group of a channel, storing link
 // masks, copying one channel's settings onto another, and the refresh after
-// the links changed.
+// the links changed; the wiring of the link and copy dialogs and their menu
+// items.
 #include <QTimer>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 #include "mainwindow/FCopy.h"
 #include "mainwindow/FInformation.h"
 #include "mainwindow/FLinkSel.h"
+#include "mainwindow/FormShow.h"
 #include "mainwindow/Forms.h"
 #include "platform/Widgets.h"
 
@@ -100,4 +102,6 @@ void chpages::WireLinkCopy(TfmMain& m) {
     f->fmCopy->SetLangText(text);
     f->fmCopy->SetCopy([&m](int a, int b, bool refresh) { m.CopyChannelSettings(a, b, refresh); });
   }
+  m.OnMenu("Link", [f] { forms::ShowModal(f->fmLinkSel); });
+  m.OnMenu("Copy", [f] { forms::ShowModal(f->fmCopy); });
 }

@@ -1,8 +1,8 @@
 // Connecting to the device and back: the connect operation of each medium,
 // the handshake (connect, identification, lock status), disconnect, link
 // loss, and the main window's timers that end a connection outside the reply
-// handlers. Also wires the device dialogs (scan, network setup, lock) to the
-// window.
+// handlers. Also wires the device dialogs (scan, network setup, lock,
+// traffic monitor) to the window.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -135,24 +135,31 @@ void TfmMain::WireDeviceDialogs() {
     f->fmInFirPassWord->SetHost(std::move(h));
   }
 
+  // The traffic monitor lists the lines of the open link.
+  if (f->fmHidData) f->fmHidData->Attach(*FDispatcher);
+
   // The menu items that open them.
-  const auto onMenu = [this](const char* name, auto fn) {
-    if (auto* a = Find<QAction>(name)) connect(a, &QAction::triggered, this, platform::guard(fn));
-  };
-  onMenu("NetworkSetup", [this, f] {
+  OnMenu("NetworkSetup", [this, f] {
     if (!f->fmNetworkSetup) return;
     const auto* b = Find<QAbstractButton>("rzbMenuLink");
     f->fmNetworkSetup->SetConnectedLook(b && b->text() == LangText("SID_ONLINE"));
     forms::ShowModal(f->fmNetworkSetup);
   });
-  onMenu("Unit", [f] { forms::ShowModal(f->fmLockSetup); });
-  onMenu("LockSetup", [f] { forms::ShowModal(f->fmLockSetup); });
-  onMenu("LockMode", [f] { forms::ShowModal(f->fmLockMode); });
-  onMenu("InFir", [f] { forms::ShowModal(f->fmInFirPassWord); });
+  OnMenu("Unit", [f] { forms::ShowModal(f->fmLockSetup); });
+  OnMenu("LockSetup", [f] { forms::ShowModal(f->fmLockSetup); });
+  OnMenu("LockMode", [f] { forms::ShowModal(f->fmLockMode); });
+  OnMenu("InFir", [f] { forms::ShowModal(f->fmInFirPassWord); });
   // The connect button's handler, also while the button is disabled.
-  onMenu("Connected", [this] { rzbMenuLinkClick(); });
-  // The traffic monitor (the hidden Help item) is attached and shown by the
-  // window's menus (mainwindow/FMainMenus.cpp).
+  OnMenu("Connected", [this] { rzbMenuLinkClick(); });
+  // The traffic monitor (the hidden Help item), shown without waiting,
+  // centred on the main window.
+  OnMenu("HidData", [this, f] {
+    if (!f->fmHidData) return;
+    forms::ShowModeless(f->fmHidData);
+    QRect g = f->fmHidData->frameGeometry();
+    g.moveCenter(frameGeometry().center());
+    f->fmHidData->move(g.topLeft());
+  });
 }
 
 void TfmMain::ConnectTimers() {

@@ -1,6 +1,7 @@
 // The FIR coefficient arrays and their transfer to the device: blocks for the
 // working set or a stored preset, and sector erases for empty channels.
 #include <bit>
+#include <cstring>
 #include <span>
 
 #include "device/FirTransfer.h"
@@ -32,6 +33,14 @@ void TfmMain::SetOutputFirCoef(int output, int tap, std::uint32_t bits) {
   if (output < 0 || output >= 6 || !firTapInRange(tap)) return;
   FFirCoeffs[2 + output][tap] = std::bit_cast<float>(bits);
 }
+
+FirCoeffSet TfmMain::WorkingFir() const {
+  FirCoeffSet c;
+  std::memcpy(c.data(), FFirCoeffs, sizeof FFirCoeffs);
+  return c;
+}
+
+void TfmMain::SetWorkingFir(const FirCoeffSet& c) { std::memcpy(FFirCoeffs, c.data(), sizeof FFirCoeffs); }
 
 namespace {
 FirChannel firChannelCopy(const float (&c)[fir::kMaxTaps]) {

@@ -3,7 +3,6 @@
 // on-line, sends every setting to it behind a progress window.
 #include <QFile>
 #include <QTimer>
-#include <cstring>
 
 #include "device/Commands.h"
 #include "device/LUnitControl.h"
@@ -48,14 +47,6 @@ bool acceptable(const QString& path) {
 
 using namespace presetfileops;
 
-FirCoeffSet TfmMain::WorkingFir() const {
-  FirCoeffSet c;
-  std::memcpy(c.data(), FFirCoeffs, sizeof FFirCoeffs);
-  return c;
-}
-
-void TfmMain::SetWorkingFir(const FirCoeffSet& c) { std::memcpy(FFirCoeffs, c.data(), sizeof FFirCoeffs); }
-
 void TfmMain::SavePresetFile() {
   if (!FModel) return;
   // The overwrite question is about the name written (".prs" added, its
@@ -89,13 +80,50 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
   }
   // No band stays selected while the model is replaced.
   ClearEqBandSelection();
-  FUpdating = 1;
-  FirCoeffSet coeffs = WorkingFir();
+  // Once the progress window has closed (or at once without one): the level
+  // poll again, unless the transfer was abandoned, and the model onto the
+  // controls.
+  const auto finish = [this, generation = FTransferGeneration] {
+    if (generation == FTransferGeneration) {
+      if (auto* t = Find<QTimer>("tmInLevelDet")) t->start();
+    }
+    UpdatingScope updating(*this, 1);
+    ShowModel();
+    ShowPresetNumber();
+  };
+  fileio::Status status;
   presetfile::LoadResult result;
-  const fileio::Status status = fileio::openPresetFile(path, *FModel, coeffs, &result);
+  TfmProcess* p = nullptr;
+  {
+    // The file is loaded and, on-line, sent with FUpdating set (the model
+    // sends a loaded preset also while updating).
+    UpdatingScope loading(*this, 1);
+    FirCoeffSet coeffs = WorkingFir();
+    status = fileio::openPresetFile(path, *FModel, coeffs, &result);
+    if (status == fileio::Status::Ok) {
+      SetWorkingFir(coeffs);
+      // One message per refused channel.
+      informTimes(this, "SID_INFO_ERROR_FIR_COEFF", result.refusedChannels());
+      p = ProcessWindow();
+      if (online && p) {
+        // The levels request goes last: its reply ends the operation once
+        // every command before it was answered.
+        SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_LEVELS), true);
+        p->SetStatusText(LangText("SID_DOWNLOAD_PARAMETER"));
+        p->StartProgress(1280);
+        auto conn = std::make_shared<QMetaObject::Connection>();
+        *conn = connect(p, &QDialog::finished, this, [conn, finish] {
+          QObject::disconnect(*conn);
+          finish();
+        });
+      }
+    }
+  }
+  // The rest runs with FUpdating clear, also when the caller holds it set
+  // (File > Open does): the progress window's modal phase does not hold it.
+  UpdatingScope idle(*this, 0);
   if (status != fileio::Status::Ok) {
     // Changed between the check and the read: nothing was loaded or sent.
-    FUpdating = 0;
     if (online) {
       FOperation = 0;
       if (auto* t = Find<QTimer>("tmInLevelDet")) t->start();
@@ -103,35 +131,9 @@ void TfmMain::OpenPresetFileNamed(const QString& path) {
     inform(this, "SID_INFO_ERROR_FILE");
     return;
   }
-  SetWorkingFir(coeffs);
-  // One message per refused channel.
-  informTimes(this, "SID_INFO_ERROR_FIR_COEFF", result.refusedChannels());
-
-  const auto finish = [this, generation = FTransferGeneration] {
-    if (generation == FTransferGeneration) {
-      if (auto* t = Find<QTimer>("tmInLevelDet")) t->start();
-    }
-    FUpdating = 1;
-    ShowModel();
-    ShowPresetNumber();
-    FUpdating = 0;
-  };
-  TfmProcess* p = ProcessWindow();
   if (!online || !p) {
-    FUpdating = 0;
     finish();
     return;
   }
-  // The levels request goes last: its reply ends the operation once every
-  // command before it was answered.
-  SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(FDeviceId), MCS_LEVELS), true);
-  p->SetStatusText(LangText("SID_DOWNLOAD_PARAMETER"));
-  p->StartProgress(1280);
-  auto conn = std::make_shared<QMetaObject::Connection>();
-  *conn = connect(p, &QDialog::finished, this, [conn, finish] {
-    QObject::disconnect(*conn);
-    finish();
-  });
-  FUpdating = 0;
   forms::ShowModal(p);
 }

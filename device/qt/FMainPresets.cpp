@@ -1,5 +1,6 @@
 // Preset store, recall and factory reset; the preset read-out; the wiring of
-// the preset dialogs and of the file menu's preset and unit entries.
+// the preset and factory default dialogs and of the file menu's preset and
+// unit entries.
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,8 @@
 
 #include "device/Commands.h"
 #include "device/LUnitControl.h"
+#include "mainwindow/FFactory.h"
+#include "mainwindow/FInformation.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/FRecallPreset.h"
@@ -139,4 +142,17 @@ void TfmMain::WirePresetDialogs() {
     connect(a, &QAction::triggered, this, [this] { UploadUnit(); });
   if (auto* a = Find<QAction>("Download"))
     connect(a, &QAction::triggered, this, [this] { OpenUnitFile(); });
+
+  // The factory default: its dialog runs the reset; the menu item asks for
+  // a connection first.
+  if (f->fmFactory) {
+    f->fmFactory->SetLangText([this](const QString& key) { return LangText(key); });
+    f->fmFactory->SetFactoryReset([this] { RunFactoryReset(); });
+  }
+  OnMenu("FactoryDefault", [this, f] {
+    if (FDeviceOnline)
+      forms::ShowModal(f->fmFactory);
+    else if (f->fmInformation)
+      f->fmInformation->ShowMessage(LangText("SID_INFO_CON_FIRST"));
+  });
 }

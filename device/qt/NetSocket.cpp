@@ -89,6 +89,9 @@ bool NetSocket::IsConnected() const { return socket_->state() == QAbstractSocket
 
 void NetSocket::SendLocked(LinkCore* link, std::span<const std::uint8_t> frame, bool onMain) {
   lastFrame_.assign(frame.begin(), frame.end());
+  // The frame's traffic line goes out before the write, so the device's
+  // reply, logged on the main thread as it is read, never shows above it.
+  if (link && link->TrafficWanted()) link->PostTraffic("NET W " + hexBytes(frame));
   if (sendFd_ >= 0) {
     // The kernel socket takes a whole small frame at once; Qt's own write
     // buffer stays empty, so nothing overtakes anything.
@@ -96,10 +99,7 @@ void NetSocket::SendLocked(LinkCore* link, std::span<const std::uint8_t> frame, 
     do {
       n = ::send(sendFd_, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
-    if (n == static_cast<ssize_t>(frame.size())) {
-      if (link && link->TrafficWanted()) link->PostTraffic("NET W " + hexBytes(frame));
-      return;
-    }
+    if (n == static_cast<ssize_t>(frame.size())) return;
     if (n > 0) frame = frame.subspan(static_cast<std::size_t>(n));
   }
   // The socket is full (or gone): the main thread writes the rest.
@@ -131,7 +131,6 @@ void NetSocket::SendOnMain(const ByteSeq& f) {
     socket_->write(reinterpret_cast<const char*>(f.data()), static_cast<qint64>(f.size()));
     socket_->flush();  // out now, not at the next turn of the event loop
   }
-  if (link_ && link_->TrafficWanted()) link_->PostTraffic("NET W " + hexBytes(f));
 }
 
 void NetSocket::ResendLast() {

@@ -113,6 +113,19 @@ void ShowMagnitudeOrPhase(TfmMain* m, QObject* sender, bool phase) {
 
 }  // namespace overlays
 
+void TfmMain::flagCurveChanged(int channel) {
+  if (channel < 0 || channel > 7) return;
+  const std::uint32_t bit = 1u << channel;
+  if (channel < 2) {
+    FOverlayDirty[0] |= bit;
+    FOverlayDirty[1] |= bit;
+    FOverlayDirty[8] |= bit;
+  } else {
+    for (int p = 2; p < 8; ++p) FOverlayDirty[p] |= bit;
+    FOverlayDirty[9] |= bit;
+  }
+}
+
 void TfmMain::rbShowGainInAClick(QObject* sender) { ShowMagnitudeOrPhase(this, sender, false); }
 
 void TfmMain::rbShowPhaseInAClick(QObject* sender) { ShowMagnitudeOrPhase(this, sender, true); }

@@ -66,7 +66,8 @@ void TfmMain::ShowEqParams(int channel, bool enable, double freqHz, double gainD
   auto* qe = QEdit(this, channel);
   auto* ge = GainEdit(this, channel);
   if (!fs || !qs || !gs || !fe || !qe || !ge) return;
-  FUpdating = 1;
+  // The sliders' own change handlers do nothing meanwhile.
+  UpdatingScope updating(*this, 1);
   fs->setValue(FreqToIndex(freqHz));
   fs->setEnabled(enable);
   fe->setText(QString::fromStdString(peq::FreqText(freqHz)));
@@ -76,7 +77,6 @@ void TfmMain::ShowEqParams(int channel, bool enable, double freqHz, double gainD
   qs->setValue(QToIndex(q));
   qs->setEnabled(enable);
   qe->setText(QString::fromStdString(peq::QText(qs->value())));
-  FUpdating = 0;
 }
 
 void TfmMain::FocusEqParamEdit(int channel) {

@@ -704,32 +704,12 @@ TEST_F(DynamicsPages, ThePagesMetersFollowTheOutputChangedLast) {
 }
 
 
-// The compressor page as the user opens it. Run alone with
-// DSP_SCREENSHOT_COMP=<file.png> (and --gtest_filter=*CompressorPage*) it
-// saves the window as it shows the state just read from the device.
+// The compressor page as the user opens it.
 TEST_F(DynamicsPages, TheCompressorPageAfterAnUpload) {
   QTest::mouseClick(find<QWidget>("rzbMenuComp"), Qt::LeftButton);
   EXPECT_EQ(m().FCurrentPage, 8);
   EXPECT_TRUE(find<QWidget>("rzgParamComp")->isVisible());
   EXPECT_TRUE(graph("ipComp")->isVisible());
-  const char* path = std::getenv("DSP_SCREENSHOT_COMP");
-  if (!path) return;
-  // Signal on every output, the compressors working.
-  std::array<std::uint8_t, 26> levels{};
-  const std::int8_t in[2] = {-25, -27}, outs[6] = {-20, -22, -30, -12, -25, -40};
-  const std::int8_t reduction[6] = {-4, -4, -2, -11, -3, 0};
-  for (int i = 0; i < 2; ++i) levels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(in[i]);
-  for (int k = 0; k < 6; ++k) {
-    levels[static_cast<std::size_t>(2 + k)] = static_cast<std::uint8_t>(outs[k]);
-    levels[static_cast<std::size_t>(8 + k)] = static_cast<std::uint8_t>(reduction[k]);
-  }
-  levels[20] = 0x1F;
-  levels[22] = 6000 & 0xFF;
-  levels[23] = 6000 >> 8;
-  em.device().setLevels(levels);
-  ASSERT_TRUE(qtpump::pumpUntil([&] { return find<LProgressBar>("pbLevelCompOut")->GetPosition() > 0; }, 5000));
-  qtpump::pumpFor(50);
-  EXPECT_TRUE(m().grab().save(QString::fromLocal8Bit(path)));
 }
 
 }  // namespace

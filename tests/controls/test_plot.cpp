@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -81,6 +83,43 @@ TEST(PaintPage, BoundsNeverNegative) {
     EXPECT_EQ(page.Height(), 0);
     EXPECT_EQ(page.Source.Right, 0);
     EXPECT_EQ(page.Destination.Right, 50);
+}
+
+// A page keeps the texts it draws at every update laid out, and no more than
+// its bound of others: a drag's read-out draws new values at every move, and
+// each kept text holds its layout.
+TEST(PaintPage, KeepsTheTextsOfEveryUpdateAndABoundedNumberOfOthers) {
+    TPaintPage page;
+    page.SetBounds(0, 0, 120, 20);
+    page.Canvas.Font.Color = 0xFFFFFF;
+    const auto drawn = [&page](const QString& text) {
+        page.Clear(0);
+        QPainter p(&page.Bitmap);
+        page.Apply(p);
+        page.TextOut(p, 2, 2, text);
+        p.end();
+        return page.Bitmap.copy();
+    };
+    const QString readout = QStringLiteral("G:+3.0dB");
+    const QImage first = drawn(readout);
+    // A thousand updates: the band markers, then a read-out never drawn
+    // before; the most kept at any time.
+    int most = 0;
+    for (int update = 0; update < 1000; ++update) {
+        QPainter p(&page.Bitmap);
+        page.Apply(p);
+        for (int band = 1; band <= 31; ++band) page.TextOut(p, 0, 0, QString::number(band));
+        page.TextOut(p, 0, 0, QStringLiteral("F:%1Hz").arg(20 + update));
+        most = std::max(most, page.KeptTexts());
+    }
+    EXPECT_LE(most, TPaintPage::MaxKeptTexts);
+    for (int band = 1; band <= 31; ++band) EXPECT_TRUE(page.TextKept(QString::number(band))) << band;
+    EXPECT_TRUE(page.TextKept(QStringLiteral("F:1019Hz")));
+    EXPECT_FALSE(page.TextKept(readout));
+    // A text laid out again draws as it did the first time.
+    const QImage again = drawn(readout);
+    EXPECT_EQ(again, first);
+    EXPECT_NE(first, drawn(QStringLiteral("G:-3.0dB")));
 }
 
 TEST(ResponsePlot, MappingsAreInverse) {

@@ -269,6 +269,12 @@ std::vector<SetterCase> setterCases() {
        [](const LUnitControl& m, int) { return m.OutputIoMode() == 3; }, {kUnit}, 0x4D, {1, 3}, false, false},
       {"source", 0, [](LUnitControl& m) { m.SetSource(3, true); },
        [](const LUnitControl& m, int) { return m.SourceBit(3); }, {kUnit}, 0x5B, {3, 1}, false, false},
+      {"test signal", 0, [](LUnitControl& m) { m.SetTestSignal(3, 17, 20, true); },
+       [](const LUnitControl& m, int) { return m.TestSource() == 3 && m.TestSineFreq() == 17 && m.TestToneGain() == 20; },
+       {kUnit}, 0x39, {3, 17, 20}, true, false},
+      {"test signal appended", 0, [](LUnitControl& m) { m.SetTestSignal(2, 0, 80, false); },
+       [](const LUnitControl& m, int) { return m.TestSource() == 2 && m.TestSineFreq() == 0 && m.TestToneGain() == 80; },
+       {kUnit}, 0x39, {2, 0, 80}, false, false},
   };
 }
 
@@ -365,6 +371,14 @@ TEST(UnitModel, SettersClampValuesThatIndexTables) {
   m.SetDelayUnit(7);
   EXPECT_EQ(m.DelayUnit(), 2);
   EXPECT_EQ(host.sent.back().payload, (ByteSeq{2}));
+
+  m.SetTestSignal(9, 31, 81, true);
+  EXPECT_EQ(m.TestSource(), 3);
+  EXPECT_EQ(m.TestSineFreq(), 30);
+  EXPECT_EQ(m.TestToneGain(), 80);
+  EXPECT_EQ(host.sent.back().payload, (ByteSeq{3, 30, 80}));
+  m.SetTestSignal(-1, -1, -1, true);
+  EXPECT_EQ(host.sent.back().payload, (ByteSeq{0, 0, 0}));
 
   m.SetLinkMask(1, 0xFFFF);
   EXPECT_EQ(m.LinkMask(1), 0x0003);

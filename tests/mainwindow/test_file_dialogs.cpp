@@ -38,11 +38,22 @@ class FileDialogLook : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     // The dialogs keep their state (column widths, folders) in a settings
-    // file: the test's, not the user's, and none from an earlier run.
-    QStandardPaths::setTestModeEnabled(true);
-    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QtProject.conf");
+    // file: this run's own, not the user's, none from an earlier run and
+    // none shared with a run beside it.
+    ASSERT_TRUE(configHome.isValid());
+    savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     platform::setFileDialogs(nullptr);  // the system's dialogs
   }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    if (hadConfigHome) qputenv("XDG_CONFIG_HOME", savedConfigHome);
+    else qunsetenv("XDG_CONFIG_HOME");
+  }
+  QTemporaryDir configHome;
+  QByteArray savedConfigHome;
+  bool hadConfigHome = false;
 };
 
 // File > Open shows the system dialog in the window's style: every tool bar

@@ -206,19 +206,6 @@ TEST_F(MainShell, StretchesAboveTheDesignSizeAndScrollsBelow) {
   EXPECT_EQ(main->FExtraHeight, 0);
   EXPECT_EQ(plot->height(), 255);
   EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-
-  // The screenshot of the design size, when asked for.
-  if (const char* path = std::getenv("DSP_SCREENSHOT")) {
-    if (const char* page = std::getenv("DSP_SCREENSHOT_PAGE")) {
-      for (const char* half : {"rzgFft", "rzgParam"})
-        if (auto* g = main->Find<QWidget>(QString(half) + page)) {
-          g->show();
-          g->raise();
-        }
-    }
-    QCoreApplication::processEvents();
-    main->grab().save(QString::fromLocal8Bit(path));
-  }
 }
 
 }  // namespace

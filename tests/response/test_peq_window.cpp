@@ -508,33 +508,6 @@ TEST(PeqShown, APresetFileOpenedOnLineShowsItsBandsAndCurves) {
   EXPECT_TRUE(r.table(5)->GetBypassValue(0));
 }
 
-// The screenshot of a channel page after an upload, when asked for
-// (DSP_PEQ_SCREENSHOT = the file to write).
-TEST(PeqShown, ScreenshotOfAChannelPageAfterAnUpload) {
-  const char* path = std::getenv("DSP_PEQ_SCREENSHOT");
-  if (!path) GTEST_SKIP() << "DSP_PEQ_SCREENSHOT not set";
-  Rig r([](emu::Block& b) {
-    putBand(b, 2, 0, 160, 40, 10, 1);   // low shelf +4 dB at 50 Hz
-    putBand(b, 2, 1, 75, 110, 30, 0);   // -4.5 dB at 250 Hz
-    putBand(b, 2, 2, 180, 178, 45, 0);  // +6 dB at 1.2 kHz
-    putBand(b, 2, 3, 90, 220, 55, 0);   // -3 dB at 3.2 kHz
-    putBand(b, 2, 4, 150, 262, 10, 2);  // high shelf +3 dB at 8 kHz
-    putBand(b, 2, 5, 120, 290, 16, 0);
-    const std::size_t r = emu::block::recordOffset(2);
-    emu::put16(b, r + emu::block::out::kHpFreq, 30);  // low cut 24 dB/oct at 40 Hz
-    b[r + emu::block::out::kHpSlope] = 10;
-    emu::put16(b, r + emu::block::out::kLpFreq, 285);  // high cut at 14 kHz
-    b[r + emu::block::out::kLpSlope] = 8;
-  });
-  ASSERT_TRUE(r.connect());
-  r.showPage(2);
-  QTest::mouseClick(r.bandButton(2, 2), Qt::LeftButton);
-  r.find<QAbstractButton>("vrbShow2Out1")->click();
-  ASSERT_TRUE(r.settle());
-  QCoreApplication::processEvents();
-  r.m().grab().save(QString::fromLocal8Bit(path));
-}
-
 // ---- the form's values -------------------------------------------------------
 
 TEST(PeqForm, BandTablesAndPlotsTakeTheFormsValues) {

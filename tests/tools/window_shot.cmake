@@ -13,6 +13,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
+# A folder of this run's own: runs of the suite side by side never share it.
+string(RANDOM LENGTH 12 run)
+set(OUT "${OUT}/${run}")
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${SHOT}" --readme "${OUT}" RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -28,4 +31,5 @@ foreach(name main-window level-meters response-plot band-table channel-page comp
     message(FATAL_ERROR "${name}.png is no PNG picture")
   endif()
 endforeach()
+file(REMOVE_RECURSE "${OUT}")
 message(STATUS "window-shot wrote every README picture")

@@ -82,7 +82,7 @@ TEST(UpdaterRun, ADeviceThatRestartsBeforeTheWaitEndsStillGetsItsDspProgram) {
   BoxRecorder boxes;
   Rig r;
   UpdateTimings t = fastTimings();
-  t.waitDisconnectMs = 400;
+  t.waitDisconnectMs = 600;
   r.start(t, images(smallImage(200), dspWords()));
   waitReady(r);
   r.w->btnStartProgram->click();

@@ -59,7 +59,10 @@ inline upd::UpdateTimings fastTimings() {
   t.mcuProgPollMs = 2;
   t.runStepMs = 2;
   t.wrongDisconnectMs = 5;
-  t.waitDisconnectMs = 5;
+  // The wait after the MCU reset packet is what lets the packet's write
+  // happen before the link closes (a close drops what is still queued): a
+  // few milliseconds are not enough on a loaded machine.
+  t.waitDisconnectMs = 300;
   t.dspProgramMs = 2;
   t.pacing = {2, 1, 1};
   t.identifyWatchdogMs = t.ispWatchdogMs = t.dspWatchdogMs = 3000;
@@ -72,8 +75,12 @@ struct Rig {
   std::unique_ptr<emu::UpdateSide> side = std::make_unique<emu::UpdateSide>(em, *hid);
   std::unique_ptr<upd::TfmIsp> w;
 
-  Rig() { side->setLoaderReplyDelay(3ms); }
+  Rig() {
+    side->setLoaderReplyDelay(3ms);
+    current() = this;
+  }
   ~Rig() {
+    current() = nullptr;
     w.reset();
     side.reset();
     hid.reset();
@@ -109,7 +116,26 @@ struct Rig {
     for (const auto& t : wire()) n += t == token;
     return n;
   }
+  // Where the run stands (for a wait that fails): state, step, the status
+  // bar, the link and the last of the wire.
+  std::string describe() const {
+    if (!w) return "no window";
+    std::string tail;
+    const auto tokens = wire();
+    for (std::size_t i = tokens.size() > 40 ? tokens.size() - 40 : 0; i < tokens.size(); ++i) tail += tokens[i] + ' ';
+    return "state " + std::to_string(w->FUpdateState) + ", step " + std::to_string(w->FRunStep) + ", panels '" +
+           w->sbStatus->Panel(0).toStdString() + "' '" + panel1().toStdString() + "', link " +
+           (w->FUsbLink ? "open" : "none") + ", device " + (w->FHidDevice ? "held" : "none") + ", wire (" +
+           std::to_string(tokens.size()) + ") ..." + tail;
+  }
+  // The rig of the running test, if any.
+  static Rig*& current() {
+    static Rig* rig = nullptr;
+    return rig;
+  }
 };
+
+inline std::string describeCurrentRun() { return Rig::current() ? Rig::current()->describe() : std::string(); }
 
 template <class Pred>
 bool pump(Pred p, int ms = 10000) {
@@ -121,4 +147,5 @@ bool pump(Pred p, int ms = 10000) {
 // Waits on the event loop (served at once, not in steps of a sleep) until
 // the condition holds; fails the test when it does not within `ms`.
 #define UPD_WAIT_FOR(cond, ms) \
-  ASSERT_TRUE(updtest::pump([&] { return bool(cond); }, (ms))) << "timed out waiting for: " #cond
+  ASSERT_TRUE(updtest::pump([&] { return bool(cond); }, (ms))) \
+      << "timed out waiting for: " #cond "\n" << updtest::describeCurrentRun()

@@ -17,6 +17,10 @@
 //     band-table.png       Out5's band table, band 4 bypassed, band 3 chosen
 //     channel-page.png     Out5's page with band 4 bypassed and SHOW ALL EQ on
 //     compressor-page.png  the compressor page with signal on every output
+//   window-shot --pages <folder>    the whole window on each of the 14 pages,
+//                                   reached through its page button
+//                                   (page-<name>.png), to compare a change
+//                                   that must not alter any page
 //
 // Runs without a display (offscreen platform unless one is chosen). Run it
 // inside a network namespace with only loopback, as the tests do.
@@ -259,23 +263,39 @@ bool readmePictures(Shooter& s, const QString& dir) {
          s.save(&s.m(), out + "compressor-page.png");
 }
 
+// Every page through its button, the levels of the Gain page shown.
+bool everyPage(Shooter& s, const QString& dir) {
+  if (!s.showLevels(gainPageLevels(kGainPageFree), kGainPageFree)) return false;
+  for (const char* key : {"Gain", "Comp", "Gate", "Limit", "Delay", "Matrix", "InA", "InB", "Out1", "Out2", "Out3",
+                          "Out4", "Out5", "Out6"}) {
+    const QString name = QString::fromLatin1(key);
+    if (!s.click("rzbMenu" + name) || !s.save(&s.m(), dir + "/page-" + name + ".png")) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool readme = argc >= 3 && std::strcmp(argv[1], "--readme") == 0;
-  if (argc < 2 || (!readme && argv[1][0] == '-')) {
-    std::fprintf(stderr, "usage: window-shot <output.png>\n       window-shot --readme <folder>\n");
+  const bool pages = argc >= 3 && std::strcmp(argv[1], "--pages") == 0;
+  if (argc < 2 || (!readme && !pages && argv[1][0] == '-')) {
+    std::fprintf(stderr,
+                 "usage: window-shot <output.png>\n       window-shot --readme <folder>\n"
+                 "       window-shot --pages <folder>\n");
     return 2;
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  const QString target = QString::fromLocal8Bit(readme ? argv[2] : argv[1]);
-  if (readme && !QDir().mkpath(target)) {
+  const QString target = QString::fromLocal8Bit(readme || pages ? argv[2] : argv[1]);
+  if ((readme || pages) && !QDir().mkpath(target)) {
     std::fprintf(stderr, "cannot make %s\n", argv[2]);
     return 1;
   }
   Shooter s;
-  const bool ok = s.start() && (readme ? readmePictures(s, target) : mainWindow(s, target));
+  const bool ok = s.start() && (readme  ? readmePictures(s, target)
+                                : pages ? everyPage(s, target)
+                                        : mainWindow(s, target));
   if (!ok) std::fprintf(stderr, "window-shot: %s\n", s.error().c_str());
   s.finish();
   return ok ? 0 : 1;
