@@ -67,12 +67,10 @@ LinkCore::~LinkCore() {
   if (attached_) dispatcher_.detach(*this);
 }
 
-void LinkCore::JoinWorker() {
-  if (thread_.joinable()) thread_.join();
-}
+void LinkCore::JoinWorker() { worker_.Join(); }
 
 bool LinkCore::StartLink() {
-  if (open_.load() || closed_ || thread_.joinable()) return false;
+  if (open_.load() || closed_ || worker_.Started()) return false;
   if (!stopEvent_.valid() || !sendEvent_.valid() || !receiveEvent_.valid() || !handledEvent_.valid())
     return false;
   stopEvent_.reset();
@@ -81,19 +79,9 @@ bool LinkCore::StartLink() {
   handledEvent_.reset();
   dispatcher_.attach(*this);
   attached_ = true;
-  {
-    std::lock_guard g(endedLock_);
-    workerEnded_ = false;
-  }
   open_.store(true);
-  try {
-    thread_ = std::thread(&LinkCore::WorkerLoop, this);
-  } catch (...) {
+  if (!worker_.Start([this] { WorkerLoop(); })) {
     open_.store(false);
-    {
-      std::lock_guard g(endedLock_);
-      workerEnded_ = true;
-    }
     dispatcher_.detach(*this);
     attached_ = false;
     return false;
@@ -117,66 +105,45 @@ void LinkCore::Close() {
 }
 
 void LinkCore::StopWorker() {
-  if (!thread_.joinable() || WorkerLeftBehind()) return;
+  if (!worker_.Started() || worker_.LeftBehind()) return;
   stopping_.store(true);
   stopEvent_.signal();
-  bool ended;
-  {
-    std::unique_lock l(endedLock_);
-    ended = endedCv_.wait_for(l, std::chrono::milliseconds(stopWaitMs_), [this] { return workerEnded_; });
-  }
-  if (!ended) {
-    // Reported to the window (the dispatcher delivers this code also after
-    // the link is detached); the worker is left behind, cut off from the
-    // dispatcher, and DeleteLink frees the object once it has ended.
+  // Late: reported to the window (the dispatcher delivers this code also
+  // after the link is detached); the worker is left behind, cut off from the
+  // dispatcher, and DeleteLink frees the object once it has ended.
+  worker_.Stop(stopWaitMs_, [this] {
     std::fprintf(stderr, "link: worker did not stop within %d ms; left behind\n", stopWaitMs_);
     OnError(kLinkStopTimeout, 0);
-    std::lock_guard g(ownerLock_);
-    leftBehind_ = true;
-    open_.store(false);
-    return;
-  }
-  thread_.join();
+  });
   open_.store(false);
 }
 
-bool LinkCore::WorkerLeftBehind() const {
-  std::lock_guard g(ownerLock_);
-  return leftBehind_ && thread_.joinable();
-}
+bool LinkCore::WorkerLeftBehind() const { return worker_.LeftBehind(); }
 
 void DeleteLink(LinkCore* link) {
   if (!link) return;
   link->Close();
-  if (!link->WorkerLeftBehind()) {
-    delete link;
-    return;
-  }
-  std::thread([link] {
-    link->JoinWorker();
-    delete link;
-  }).detach();
+  platform::FreeOnceEnded(link->worker_, [link] { delete link; });
 }
 
 void LinkCore::OnError(int code, std::uint8_t param) {
-  std::lock_guard g(ownerLock_);
-  if (!leftBehind_) dispatcher_.postLinkEvent(generation_, code, param);
+  worker_.ToOwner([&] { dispatcher_.postLinkEvent(generation_, code, param); });
 }
 
 bool LinkCore::TrafficWanted() const {
-  std::lock_guard g(ownerLock_);
-  return !leftBehind_ && dispatcher_.trafficWanted();
+  bool wanted = false;
+  worker_.ToOwner([&] { wanted = dispatcher_.trafficWanted(); });
+  return wanted;
 }
 
 void LinkCore::PostTraffic(std::string line) {
-  std::lock_guard g(ownerLock_);
-  if (leftBehind_ || !dispatcher_.trafficWanted()) return;
-  dispatcher_.postTraffic(generation_, kind_, std::move(line));
+  worker_.ToOwner([&] {
+    if (dispatcher_.trafficWanted()) dispatcher_.postTraffic(generation_, kind_, std::move(line));
+  });
 }
 
 void LinkCore::RunOnMain(std::function<void()> fn) {
-  std::lock_guard g(ownerLock_);
-  if (!leftBehind_) dispatcher_.runOnMain(generation_, std::move(fn));
+  worker_.ToOwner([&] { dispatcher_.runOnMain(generation_, std::move(fn)); });
 }
 
 ByteSeq LinkCore::ReplacementKey(std::span<const std::uint8_t> f) {
@@ -336,11 +303,7 @@ bool LinkCore::OnFrame() {
     elapsed = ms < 0 ? 0 : (ms > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms));
   }
   OnFrameAssembled(rxFrame_);
-  {
-    std::lock_guard g(ownerLock_);
-    if (leftBehind_) return false;
-    dispatcher_.deliverFrame(generation_, rxFrame_, elapsed);
-  }
+  if (!worker_.ToOwner([&] { dispatcher_.deliverFrame(generation_, rxFrame_, elapsed); })) return false;
   // Wait until the main thread has handled it, or until the link closes.
   const int r = links::waitAny({links::Waitable::event(stopEvent_), links::Waitable::event(handledEvent_)}, -1);
   if (r != 1) return false;
@@ -487,9 +450,4 @@ void LinkCore::WorkerLoop() {
     break;
   }
   open_.store(false);
-  {
-    std::lock_guard g(endedLock_);
-    workerEnded_ = true;
-  }
-  endedCv_.notify_all();
 }

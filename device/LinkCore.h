@@ -19,18 +19,17 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "device/LCmd.h"
 #include "platform/HexText.h"
+#include "platform/StoppableWorker.h"
 #include "platform/WaitSet.h"
 
 // Window message numbers of the two notifications (for the record; they
@@ -241,17 +240,13 @@ class LinkCore {
   bool attached_ = false;  // main thread
   std::mutex lock_;
   mutable std::mutex queueLock_;
-  std::thread thread_;
+  // Every call of the worker into the dispatcher goes through
+  // worker_.ToOwner: once Close has left the worker behind, the dispatcher
+  // may go.
+  platform::StoppableWorker worker_;
   links::Event stopEvent_, sendEvent_, receiveEvent_, handledEvent_;
-  std::mutex endedLock_;
-  std::condition_variable endedCv_;
-  bool workerEnded_ = true;
   bool closed_ = false;  // main thread; a link object is opened once
   std::atomic<bool> stopping_{false};  // Close has asked the worker to stop: it writes nothing more
-  // Guards every call of the worker into the dispatcher against Close
-  // leaving the worker behind (leftBehind_), after which the dispatcher may go.
-  mutable std::mutex ownerLock_;
-  bool leftBehind_ = false;
 
   // Guarded by queueLock_.
   ByteSeq txBuffer_;                // the frame last copied for writing (resends)

@@ -10,10 +10,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${JOBS:-$(nproc)}"
 configs="${DSP_TEST_CONFIGS:-release asan tsan}"
 # ThreadSanitizer builds and runs only the link tests (the editor's and the
-# updater's). Each is a program of its own named as its test (tests/CMakeLists.txt:
-# ALONE, or a Qt test of one library), so these names serve both the build and
-# ctest -R; the tests of the grouped programs are not compiled for it.
-tsan_targets="test_device_link_core test_device_links test_updater_link test_updater_window"
+# updater's, and their shared worker thread). Each is a program of its own
+# named as its test (tests/CMakeLists.txt: ALONE, or a Qt test of one
+# library), so these names serve both the build and ctest -R; the tests of
+# the grouped programs are not compiled for it.
+tsan_targets="test_stoppable_worker test_device_link_core test_device_links test_updater_link test_updater_window"
 
 configure() {  # dir, extra cmake args...
   local dir="$1"; shift

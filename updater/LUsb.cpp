@@ -22,70 +22,42 @@ LUsb::~LUsb() {
   JoinWorker();
 }
 
-void LUsb::JoinWorker() {
-  if (thread_.joinable()) thread_.join();
-}
+void LUsb::JoinWorker() { worker_.Join(); }
 
-bool LUsb::WorkerLeftBehind() const {
-  std::lock_guard g(ownerLock_);
-  return leftBehind_ && thread_.joinable();
-}
+bool LUsb::WorkerLeftBehind() const { return worker_.LeftBehind(); }
 
 bool LUsb::Open() {
-  if (open_.load() || thread_.joinable()) return false;
+  if (open_.load() || worker_.Started()) return false;
   if (!stopEvent_.valid() || !sendEvent_.valid() || !receiveEvent_.valid() || !handledEvent_.valid()) return false;
   stopEvent_.reset();
   sendEvent_.reset();
   receiveEvent_.reset();
   handledEvent_.reset();
-  {
-    std::lock_guard g(endedLock_);
-    workerEnded_ = false;
-  }
   open_.store(true);
-  try {
-    thread_ = std::thread(&LUsb::WorkerLoop, this);
-  } catch (...) {
+  if (!worker_.Start([this] { WorkerLoop(); })) {
     open_.store(false);
-    std::lock_guard g(endedLock_);
-    workerEnded_ = true;
     return false;
   }
   return true;
 }
 
 void LUsb::Close() {
-  if (!thread_.joinable() || WorkerLeftBehind()) return;
+  if (!worker_.Started() || worker_.LeftBehind()) return;
   stopEvent_.signal();
-  bool ended;
-  {
-    std::unique_lock l(endedLock_);
-    ended = endedCv_.wait_for(l, std::chrono::milliseconds(timings_.stopWaitMs), [this] { return workerEnded_; });
-  }
-  if (!ended) {
-    // A write that blocks holds the worker, never the window: the worker is
-    // reported, cut off from the owner and left to end on its own.
+  // A write that blocks holds the worker, never the window: the worker is
+  // reported, cut off from the owner and left to end on its own.
+  worker_.Stop(timings_.stopWaitMs, [this] {
     std::fprintf(stderr, "update link: worker did not stop within %d ms; left behind\n", timings_.stopWaitMs);
     OnError(kLinkStopTimeout, 0);
-    {
-      std::lock_guard g(ownerLock_);
-      leftBehind_ = true;
-    }
-    open_.store(false);
-    return;
-  }
-  thread_.join();
+  });
   open_.store(false);
 }
 
 void DeleteLink(std::unique_ptr<LUsbProc> link) {
   if (!link) return;
   link->Close();
-  if (!link->WorkerLeftBehind()) return;  // freed here
-  std::thread([l = std::move(link)]() mutable {
-    l->JoinWorker();
-    l.reset();
-  }).detach();
+  LUsbProc* l = link.release();
+  platform::FreeOnceEnded(l->worker_, [l] { delete l; });
 }
 
 void LUsb::OnInput(const std::uint8_t* bytes, std::size_t count) {
@@ -183,11 +155,6 @@ void LUsb::WorkerLoop() {
   // Every end of the worker is reported, a normal close included.
   OnError(kLinkWorkerEnded, LastAddressByte());
   open_.store(false);
-  {
-    std::lock_guard g(endedLock_);
-    workerEnded_ = true;
-  }
-  endedCv_.notify_all();
 }
 
 // ---- LUsbProc ---------------------------------------------------------------

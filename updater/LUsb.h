@@ -19,22 +19,22 @@
 // received bytes to the assembler, including the wait for a delivered reply
 // to be handled; the main thread never takes it. `queueLock_` guards what both
 // threads touch (queue, busy flag, reply mode, bytes to write, received
-// reports) and is held only for the operation itself. `ownerLock_` is held
-// for each quick call into the owner and by Close when it cuts the link off.
-// Order: lock_, then queueLock_ or ownerLock_ (never both).
+// reports) and is held only for the operation itself. The worker's owner
+// lock (platform::StoppableWorker) is held for each quick call into the owner
+// and by Close when it cuts the link off. Order: lock_, then queueLock_ or
+// the owner lock (never both).
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "platform/HidBackend.h"
+#include "platform/StoppableWorker.h"
 #include "platform/WaitSet.h"
 #include "updater/LCmd.h"
 
@@ -131,10 +131,7 @@ class LUsb {
   // owner; false when it is.
   template <class F>
   bool ToOwner(F&& f) {
-    std::lock_guard g(ownerLock_);
-    if (leftBehind_) return false;
-    f();
-    return true;
+    return worker_.ToOwner(std::forward<F>(f));
   }
   // Worker: byte 3 of the bytes last written (the device ID of a framed command).
   std::uint8_t LastAddressByte() const { return lastAddress_; }
@@ -153,15 +150,8 @@ class LUsb {
 
   const std::uint64_t generation_;
   std::atomic<bool> open_{false};
-  std::thread thread_;
-  // Guards leftBehind_; held for every call into the owner from the worker
-  // (never across a write), so that once Close has cut the link off, no call
-  // reaches the owner.
-  mutable std::mutex ownerLock_;
-  bool leftBehind_ = false;
-  std::mutex endedLock_;
-  std::condition_variable endedCv_;
-  bool workerEnded_ = true;
+  // Every call of the worker into the owner goes through ToOwner.
+  platform::StoppableWorker worker_;
 
   std::atomic<int> replyWaitMs_;
   static constexpr int kRetryLimit = 2;  // silent time-outs before they are counted
