@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "controls/TextFormat.h"
+#include "platform/Fonts.h"
 
 // A colour as the device-independent 0x00BBGGRR value (red in the low byte).
 using TColor = std::uint32_t;
@@ -38,11 +39,13 @@ struct TFont {
     // Drawn antialiased (a large caption); plot texts are drawn without.
     bool Smooth = false;
 
+    // Drawn with the project's font for the family name.
     QFont ToQFont() const {
-        QFont f(Name);
+        QFont f = platform::FormFont(Name);
         f.setPixelSize(Height < 0 ? -Height : (Height > 0 ? Height : 11));
         f.setBold(Bold);
-        f.setStyleStrategy(Smooth ? QFont::PreferAntialias : QFont::NoAntialias);
+        f.setStyleStrategy(Smooth ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias)
+                                  : QFont::NoAntialias);
         return f;
     }
     // Size in points (96 dpi) as VCL fonts give it.

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "mainwindow/FormShow.h"
+#include "platform/Fonts.h"
 
 namespace {
 constexpr int kPad = 4;                          // cell padding
@@ -17,7 +18,7 @@ constexpr int kStripPad = 5;                     // around the close button
 constexpr int kColumns[3] = {52, 168, 630 - 52 - 168};  // code, name, data
 
 QFont TableFont() {
-  QFont f(QStringLiteral("Sans Serif"));
+  QFont f = platform::FormFont(QStringLiteral("Sans Serif"));
   f.setPixelSize(10);
   return f;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "controls/PlotTypes.h"
+#include "platform/Fonts.h"
 
 namespace {
 
@@ -263,10 +264,7 @@ void LDarkStyle::Install() {
   const QPalette p = Palette();
   QApplication::setPalette(p);
   InstallClassPalettes(p);
-  QFont f = QApplication::font();
-  f.setFamily(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(12);
-  QApplication::setFont(f);
+  platform::UseProjectFonts();
 }
 
 QPalette LDarkStyle::standardPalette() const { return Palette(); }
@@ -296,7 +294,7 @@ void LDarkStyle::polish(QWidget* w) {
     else if (role == "badge") colour = rgb(0xffe0b0), setFont(bold);
     else if (role == "readout") colour = rgb(0xffd27a);
     else if (role == "delayline")
-      colour = rgb(0x5d8fbf), setFont([](QFont& f) { f.setFamily(QStringLiteral("DejaVu Sans Mono")); });
+      colour = rgb(0x5d8fbf), setFont([](QFont& f) { f.setFamilies({platform::ProjectFamily(QStringLiteral("Monospace"))}); });
     // A colour the program set itself stays.
     if (colour.isValid() && !l->testAttribute(Qt::WA_SetPalette)) {
       QPalette p = l->palette();

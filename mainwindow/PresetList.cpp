@@ -1,6 +1,5 @@
 #include "mainwindow/PresetList.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +13,7 @@
 #include "mainwindow/FStorePreset.h"
 #include "mainwindow/FormShow.h"
 #include "platform/AnsiCodec.h"
+#include "platform/Fonts.h"
 
 namespace {
 QString text8(const std::string& bytes) {
@@ -40,7 +40,9 @@ TfmPresetList::TfmPresetList(PresetRows::Kind kind, QWidget* parent)
   vledPresetName->setSelectionMode(QAbstractItemView::SingleSelection);
   vledPresetName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   vledPresetName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  vledPresetName->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  QFont mono = platform::MonoFont();
+  mono.setPixelSize(platform::kAppFontPixels);
+  vledPresetName->setFont(mono);
   vledPresetName->horizontalHeader()->setStretchLastSection(true);
   vledPresetName->installEventFilter(this);
   for (int row = 0; row < rows_.Count(); ++row) ShowRow(row);

@@ -1,8 +1,9 @@
 #include "updater/FProgData.h"
 
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+#include "platform/Fonts.h"
 
 namespace upd {
 
@@ -17,7 +18,7 @@ TfmProgData::TfmProgData(QWidget* owner) : QWidget(owner, Qt::Window) {
   moShowCode->setReadOnly(true);
   moShowCode->setLineWrapMode(QPlainTextEdit::NoWrap);
   moShowCode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont mono = platform::FormFont(QStringLiteral("Arial monospaced for SAP"));
   mono.setPixelSize(13);
   moShowCode->setFont(mono);
   moShowCode->setPlainText("Memo1");

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "platform/Fonts.h"
 #include "platform/HexText.h"
 #include "platform/HidapiBackend.h"
 #include "platform/Notifier.h"
@@ -76,8 +77,8 @@ void TStatusPanels::SetRed(bool red) {
 TfmIsp::TfmIsp(Setup setup, QWidget* parent) : QWidget(parent), setup_(std::move(setup)) {
   setObjectName("fmIsp");
   setWindowTitle("Update KT-41R V1.2 Larkspan");
-  QFont f("MS Sans Serif");
-  setFont(f);
+  platform::UseProjectFonts();
+  setFont(platform::FormFont(QStringLiteral("MS Sans Serif")));
   resize(420, 173);
   FImage.assign(kImageBufferBytes, 0);
   imagesPresent_ = setup_.images && !setup_.images->mcuHex.empty() && !setup_.images->dspTable.empty();

@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "platform/Fonts.h"
 #include "tests/common/source_select.h"
 
 int main(int argc, char** argv) {
   const std::set<std::string> sources = dsptest::takeSources(argc, argv);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
+  // The programs' fonts, also for the tests of a control alone.
+  platform::UseProjectFonts();
   ::testing::InitGoogleTest(&argc, argv);
   if (!sources.empty() && !dsptest::selectSources(sources)) return 1;
   return RUN_ALL_TESTS();

@@ -275,7 +275,7 @@ TEST(PeqPicture, BypassCaptionIsDrawnAntialiased) {
   // The caption's place: from (width / 3, height / 4) of the page, as wide
   // and high as its font makes it.
   const QRect page = pageInWindow(r, 2);
-  QFont f(plot->PlotPage().Canvas.Font.Name);
+  QFont f = plot->PlotPage().Canvas.Font.ToQFont();
   f.setPixelSize(80);  // 60 points
   const QFontMetrics fm(f);
   const QRect caption(page.left() + plot->width() / 3, page.top() + plot->height() / 4,

@@ -18,6 +18,7 @@
 #include "controls/LProgressBar.h"
 #include "controls/MyPEQType8.h"
 #include "device/Constants.h"
+#include "platform/Fonts.h"
 #include "tests/common/channel_plot_sample.h"
 
 namespace {
@@ -54,6 +55,7 @@ bool Save(QWidget& w, const QString& path) {
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    platform::UseProjectFonts();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
 
