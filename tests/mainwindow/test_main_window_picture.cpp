@@ -24,10 +24,13 @@
 #include <functional>
 
 #include "channels/DynamicsRules.h"
+#include "controls/LMyFFTDrawHpLp6dB.h"
 #include "controls/LProgressBar.h"
+#include "controls/PaintPage.h"
 #include "device/Encodings.h"
 #include "mainwindow/FRs232CodeDoc.h"
 #include "mainwindow/LangTable.h"
+#include "platform/Fonts.h"
 #include "platform/Widgets.h"
 #include "response/PeqRules.h"
 #include "response/TypedFrequency.h"
@@ -333,6 +336,41 @@ TEST_F(WindowPicture, NoTextShowsAGlyphItsFontLacks) {
     if (key == "SID_LANGUAGE" || key == "SID_CHINESE_SIMPLIFIED") continue;
     check(key, english.Text(key), QApplication::font());
   }
+}
+
+// Every text of the window set is drawn with one of the project's fonts,
+// whatever family name the form gave (the plots' "Tahoma" and "Times New
+// Roman" among them) and whatever fonts the machine has: the font each
+// control, menu and plot draws with resolves to a project family.
+TEST_F(WindowPicture, EveryTextIsDrawnWithTheProjectsFonts) {
+  start(false);
+  const QStringList project = platform::ProjectFamilies();
+  int fonts = 0;
+  const auto check = [&](const QString& where, const QFont& font) {
+    const QString family = QFontInfo(font).family();
+    EXPECT_TRUE(project.contains(family)) << where.toStdString() << " draws in " << family.toStdString();
+    ++fonts;
+  };
+  check("the application", QApplication::font());
+  for (QWidget* form : *forms) {
+    QList<QWidget*> all = form->findChildren<QWidget*>();
+    all.prepend(form);
+    for (QWidget* w : all) check(form->objectName() + "." + w->objectName(), w->font());
+  }
+  for (QMenu* menu : main->findChildren<QMenu*>()) check(menu->objectName(), menu->font());
+  // The plots' titles, labels, coordinates, and the canvas's font: the band
+  // numbers, read-outs and caption ("Times New Roman" on a channel's plot).
+  const auto plots = main->findChildren<LMyFFTDrawHpLp6dB*>();
+  ASSERT_EQ(plots.size(), 10);
+  for (LMyFFTDrawHpLp6dB* p : plots) {
+    const QString n = p->objectName();
+    check(n + " title", p->PlotTitleFont().ToQFont());
+    check(n + " axis title", p->AxisTitleFont().ToQFont());
+    check(n + " axis labels", p->AxisLabelFont().ToQFont());
+    check(n + " coordinates", p->MouseCoordFont().ToQFont());
+    check(n + " marks", p->PlotPage().Canvas.Font.ToQFont());
+  }
+  EXPECT_GT(fonts, 1000);
 }
 
 // ---- level meters -------------------------------------------------------------------

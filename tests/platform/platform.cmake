@@ -14,3 +14,6 @@ dsp_add_test(test_stoppable_worker
   LIBS dsp_platform_core
   ALONE
   LABELS link)
+dsp_add_test(test_font_table
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_font_table.cpp
+  LIBS dsp_platform_core)
