@@ -190,14 +190,17 @@ void LMyFFTDrawHpLp6dB::DrawReadout(QPainter& p, TReadoutLines which, double gai
     const double px = Finite(ScreenX(x)), py = Finite(ScreenY(gain));
     const std::vector<TReadoutLine> lines = ReadoutLines(which, gain, freq, q);
     if (!lines.empty()) {
-        // The lines as one block, kept inside the page where their point is
-        // on it: a read-out near an edge is not cut.
-        int width = 0;
-        for (const TReadoutLine& l : lines) width = std::max(width, FPlotPage->TextWidth(l.text));
+        // The lines as one block, kept inside the page's frame where their
+        // point is on the page, a clear column or row between: a read-out
+        // near an edge is neither cut nor drawn over the frame. Their ink is
+        // measured in the font they are drawn with.
         const int top = Pix(py + lines.front().dy);
-        const int height = Pix(py + lines.back().dy) - top + FPlotPage->TextHeight(lines.back().text);
-        const int left = LabelStart(Pix(px - 20), width, px, FPlotPage->Width());
-        const int shift = LabelStart(top, height, py, FPlotPage->Height()) - top;
+        QRect ink;  // from the first line's drawing point
+        for (const TReadoutLine& l : lines) ink |= FPlotPage->TextInk(l.text).translated(0, Pix(py + l.dy) - top);
+        constexpr int kInset = 2;
+        const int wantedLeft = Pix(px - 20);
+        const int left = LabelStart(wantedLeft + ink.left(), ink.width(), px, FPlotPage->Width(), kInset) - ink.left();
+        const int shift = LabelStart(top + ink.top(), ink.height(), py, FPlotPage->Height(), kInset) - (top + ink.top());
         for (const TReadoutLine& l : lines) FPlotPage->TextOut(p, left, Pix(py + l.dy) + shift, l.text);
     }
     c.Font.Height = -CaptionPixelSize();

@@ -102,3 +102,8 @@ int TPaintPage::TextWidth(const QString& text) const {
 }
 
 int TPaintPage::TextHeight(const QString&) const { return Entry().height; }
+
+QRect TPaintPage::TextInk(const QString& text) const {
+    const TFontEntry& e = Entry();
+    return e.metrics.boundingRect(text).translated(0, e.ascent);
+}

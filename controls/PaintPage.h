@@ -64,6 +64,9 @@ public:
     void TextOut(QPainter& p, int x, int y, const QString& text) const;
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
+    // The pixels a text covers drawn by TextOut at (0, 0) in the canvas font
+    // (its glyphs' boxes: at least what the drawing inks).
+    QRect TextInk(const QString& text) const;
     // The canvas font as a QFont (kept while the font settings stay).
     const QFont& CurrentFont() const;
 

@@ -14,6 +14,7 @@ TEST(LabelPlace, LabelsNearAnEdgeOfTheirPointsPageMoveInside) {
     int wanted, length;
     double at;
     int span, start;
+    int inset = 0;
   } cases[] = {
       {100, 50, 120, 1000, 100},    // fits: where its rule puts it
       {950, 50, 970, 1000, 950},    // ends at the edge exactly
@@ -25,10 +26,17 @@ TEST(LabelPlace, LabelsNearAnEdgeOfTheirPointsPageMoveInside) {
       {990, 50, 1000, 1000, 990},   // a point at the page's end is off it
       {990, 50, nan, 1000, 990},
       {0, 0, 0, 0, 0},              // an empty page
+      // Kept 2 pixels off each edge (the frame and a clear column).
+      {950, 50, 970, 1000, 948, 2},
+      {948, 50, 970, 1000, 948, 2},
+      {0, 50, 8, 1000, 2, 2},
+      {100, 50, 120, 1000, 100, 2},
+      {-5, 1200, 300, 1000, 2, 2},
+      {990, 50, 1000, 1000, 990, 2},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(LabelStart(c.wanted, c.length, c.at, c.span), c.start)
-        << c.wanted << " " << c.length << " " << c.at << " " << c.span;
+    EXPECT_EQ(LabelStart(c.wanted, c.length, c.at, c.span, c.inset), c.start)
+        << c.wanted << " " << c.length << " " << c.at << " " << c.span << " " << c.inset;
 }
 
 }  // namespace

@@ -215,8 +215,8 @@ TEST(PeqPicture, FirViewShowsNoBandReadOutOrFill) {
   expectReadout(true, "EQ+FIR again");
 }
 
-// Read-outs at the plot's right edge are whole: a band's (SHOW ALL EQ) and
-// the high cut's when its slider moves to 20.16 kHz.
+// Read-outs at the plot's right edge are whole and keep off its frame: a
+// band's (SHOW ALL EQ) and the high cut's when its slider moves to 20.16 kHz.
 TEST(PeqPicture, ReadOutsAtThePlotsRightEdgeAreWhole) {
   Rig r([](emu::Block& b) {
     putBand(b, 2, 5, 0, 300, 25, 0);  // band 6: -12 dB at 20.16 kHz
@@ -239,6 +239,13 @@ TEST(PeqPicture, ReadOutsAtThePlotsRightEdgeAreWhole) {
     const int py = page.top() + static_cast<int>(plot->ScreenY(db));
     return QRect(page.right() - 109, py + dy0, 110, dy1 - dy0).intersected(page);
   };
+  // The frame's column and the one beside it, in the rows of a strip: the
+  // read-out keeps off them, and the frame stays whole.
+  const QColor frame = ToQColor(plot->AxisColor());
+  const auto edge = [&](const QRect& s) { return QRect(page.right() - 1, s.top(), 2, s.height()); };
+  const auto frameWhole = [&](const QImage& img, const QRect& s) {
+    return count(img, QRect(page.right(), s.top(), 1, s.height()), frame.rgb()) == s.height();
+  };
 
   auto* all = r.find<QAbstractButton>("vrbEqShowAllOut1");
   QTest::mouseClick(all, Qt::LeftButton);
@@ -248,7 +255,10 @@ TEST(PeqPicture, ReadOutsAtThePlotsRightEdgeAreWhole) {
   const int band6 = textPixels(plot, ReadoutQText(t->GetQValue(5)), 0xFFFFFF) +
                     textPixels(plot, ReadoutFreqText(hz), 0xFFFFFF) +
                     textPixels(plot, ReadoutGainText(t->GetGainValue(5)), 0xFFFFFF);
-  EXPECT_EQ(count(shown(), strip(-12, -69, -30), kWhite), band6);
+  const QImage all6 = shown();
+  EXPECT_EQ(count(all6, strip(-12, -69, -30), kWhite), band6);
+  EXPECT_EQ(count(all6, edge(strip(-12, -69, -30)), kWhite), 0);
+  EXPECT_TRUE(frameWhole(all6, strip(-12, -69, -30)));
   QTest::mouseClick(all, Qt::LeftButton);
 
   auto* highCut = r.find<QSlider>("isHighCutFreqOut1");
@@ -257,7 +267,10 @@ TEST(PeqPicture, ReadOutsAtThePlotsRightEdgeAreWhole) {
   ASSERT_EQ(highCut->value(), 300);
   auto* timer = r.m().Find<QTimer>("tmHpLpCurve");
   ASSERT_TRUE(qtpump::pumpUntil([&] { return !timer->isActive(); }, 5000));
-  EXPECT_EQ(count(shown(), strip(0, -43, -30), kYellow), textPixels(plot, "20.16KHz", 0x00FFFF));
+  const QImage end = shown();
+  EXPECT_EQ(count(end, strip(0, -43, -30), kYellow), textPixels(plot, "20.16KHz", 0x00FFFF));
+  EXPECT_EQ(count(end, edge(strip(0, -43, -30)), kYellow), 0);
+  EXPECT_TRUE(frameWhole(end, strip(0, -43, -30)));
 }
 
 // EQ Bypass writes "BYPASS" across the plot with the font, antialiased:
