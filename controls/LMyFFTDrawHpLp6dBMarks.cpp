@@ -5,7 +5,6 @@
 #include "controls/LMyFFTDrawHpLp6dB.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <vector>
 
 #include "controls/LMyFFTDrawHpLp6dBPixels.h"
