@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
+# --tests adds what only the tests need.
 set -euo pipefail
 
 PKGS=(
   build-essential cmake ninja-build pkg-config git lld
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libhidapi-dev libserialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang iproute2 util-linux
+  # The fonts every text is drawn with (platform/FontTable.h).
   fonts-dejavu-core
 )
+if [ "${1:-}" = "--tests" ]; then
+  # The fonts a desktop machine answers the forms' family names with
+  # ("Times New Roman", "Tahoma", ...): the tests show that no window text
+  # is drawn with them.
+  PKGS+=(fonts-urw-base35)
+fi
 
 missing=()
 for p in "${PKGS[@]}"; do

@@ -5,7 +5,7 @@
 # private network namespace that has only loopback, where the machine allows it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --tests
 
 jobs="${JOBS:-$(nproc)}"
 configs="${DSP_TEST_CONFIGS:-release asan tsan}"
