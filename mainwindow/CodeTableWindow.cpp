@@ -158,7 +158,11 @@ LCodeTableWindow::LCodeTableWindow(const CodeTableContent& content, QWidget* par
 }
 
 void LCodeTableWindow::PlaceCloseButton() {
-  btnClose->move(width() - btnClose->width() - 2 * kStripPad, height() - btnClose->height() - kStripPad);
+  // The scroll bars run along the window's whole edges, past the page's
+  // bottom margin: the strip is the part of that margin left of the
+  // vertical bar and above the horizontal one, right under the page.
+  const QRect page = viewport()->geometry();
+  btnClose->move(page.right() + 1 - btnClose->width() - 2 * kStripPad, page.bottom() + 1 + kStripPad);
 }
 
 int LCodeTableWindow::ColumnLeft(int width) { return width < 750 ? 50 : (width - 750) / 2 + 50; }

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -27,22 +28,61 @@ QString toQtFilter(const QString& filter) {
 
 namespace {
 
-// The detail view's date column as wide as the longest date it shows (the
-// file system model writes the system locale's short date and time), and
-// the dialog widened, within its screen, until every column is in view.
-void FitDateColumn(QFileDialog* d) {
+// The advance of `text` with each of its digits as wide as the font's
+// widest digit: the widest text of its shape, whatever digits stand in it.
+int WidestDigitsAdvance(const QFontMetrics& fm, const QString& text) {
+  int width = fm.horizontalAdvance(text);
+  for (const QChar c : text) {
+    const int value = c.digitValue();
+    if (value < 0) continue;
+    const char16_t zero = char16_t(c.unicode() - value);
+    int widest = 0;
+    for (int digit = 0; digit < 10; ++digit)
+      widest = std::max(widest, fm.horizontalAdvance(QChar(char16_t(zero + digit))));
+    width += widest - fm.horizontalAdvance(c);
+  }
+  return width;
+}
+
+// The widest size text of the detail view. The file system model writes a
+// size in the system locale's format for data sizes (bytes, KiB, MiB, ...
+// with two decimals); in each unit the largest value has the most digits.
+int WidestSize(const QFontMetrics& fm) {
+  const QLocale locale = QLocale::system();
+  int widest = 0;
+  for (int power = 0; power <= 6; ++power) {
+    // Just under the next unit; the last unit (EiB) ends with the range.
+    const qint64 largest =
+        power < 6 ? (qint64(1) << (10 * (power + 1))) - 1 : std::numeric_limits<qint64>::max();
+    widest = std::max(widest, WidestDigitsAdvance(fm, locale.formattedDataSize(largest)));
+  }
+  return widest;
+}
+
+// The longest date of the detail view: the file system model writes the
+// system locale's short date and time.
+int WidestDate(const QFontMetrics& fm) {
+  const QLocale locale = QLocale::system();
+  int widest = 0;
+  for (int month = 1; month <= 12; ++month)
+    widest = std::max(widest, fm.horizontalAdvance(locale.toString(
+                                  QDateTime(QDate(2000, month, 28), QTime(20, 58, 58)), QLocale::ShortFormat)));
+  return widest;
+}
+
+// The detail view's size and date columns as wide as the widest text each
+// shows, measured with the font the view draws with, and the dialog
+// widened, within its screen, until every column is in view.
+void FitColumns(QFileDialog* d) {
   auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
   if (!view || !view->header() || view->header()->count() < 4) return;
   QHeaderView* header = view->header();
   const QFontMetrics fm(view->font());
-  const QLocale locale = QLocale::system();
-  int text = 0;
-  for (int month = 1; month <= 12; ++month)
-    text = std::max(text, fm.horizontalAdvance(locale.toString(
-                              QDateTime(QDate(2000, month, 28), QTime(20, 58, 58)), QLocale::ShortFormat)));
   // The item's text margins on both sides, and a little air.
   const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
-  header->resizeSection(3, std::max(header->sectionSizeHint(3), text + margins));
+  const int size = 1, date = 3;
+  header->resizeSection(size, std::max(header->sectionSizeHint(size), WidestSize(fm) + margins));
+  header->resizeSection(date, std::max(header->sectionSizeHint(date), WidestDate(fm) + margins));
   const int missing = header->length() - view->viewport()->width();
   if (missing <= 0) return;
   int width = d->width() + missing;
@@ -81,7 +121,7 @@ class SystemDialogs : public FileDialogs {
       if (done) done(name);
     });
     d->open();
-    FitDateColumn(d);
+    FitColumns(d);
   }
 };
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -280,6 +281,78 @@ TEST_F(DialogLook, TheCodeTablesHaveTheWindowsLookAndClose) {
     ASSERT_TRUE(w->isVisible());
     QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
+  }
+  main->LanguageMenuClick(2);
+}
+
+// The code table's close button lies whole in the strip under the page,
+// clear of the scroll bars: at the standard size (the page scrolls up and
+// down) and in a window narrowed until it scrolls sideways too. The
+// window's picture shows the button's whole face as the button draws it,
+// and a click on the right end of the face, given to whatever lies there,
+// closes the window.
+TEST_F(DialogLook, TheCodeTablesCloseButtonIsClearOfTheScrollBars) {
+  TfmMain* main = forms->fmMain;
+  QAction* entry = main->Find<QAction>("Rs232Code");
+  ASSERT_TRUE(entry);
+  const struct {
+    int language;
+    LCodeTableWindow* window;
+  } cases[] = {{2, forms->fmRs232CodeEnglish}, {0, forms->fmRs232Code}};
+  const struct {
+    QSize size;
+    bool sideways;  // the horizontal scroll bar shows
+  } sizes[] = {{LCodeTableWindow::kStandardSize, false}, {QSize(560, 420), true}};
+  for (const auto& c : cases) {
+    for (const auto& s : sizes) {
+      LCodeTableWindow* w = c.window;
+      SCOPED_TRACE(QStringLiteral("%1 at %2x%3")
+                       .arg(w->objectName())
+                       .arg(s.size.width())
+                       .arg(s.size.height())
+                       .toStdString());
+      main->LanguageMenuClick(c.language);
+      entry->trigger();
+      ASSERT_TRUE(w->isVisible());
+      w->resize(s.size);
+      const QImage shot =
+          Shoot(w, QStringLiteral("-%1x%2").arg(s.size.width()).arg(s.size.height())).convertToFormat(QImage::Format_RGB32);
+      ASSERT_TRUE(w->verticalScrollBar()->isVisible());
+      ASSERT_EQ(w->horizontalScrollBar()->isVisible(), s.sideways);
+
+      QPushButton* close = w->btnClose;
+      const QRect button(close->mapTo(w, QPoint(0, 0)), close->size());
+      ASSERT_TRUE(w->rect().contains(button));
+      for (QScrollBar* bar : {w->verticalScrollBar(), w->horizontalScrollBar()}) {
+        if (bar->isVisible()) {
+          EXPECT_FALSE(QRect(bar->mapTo(w, QPoint(0, 0)), bar->size()).intersects(button))
+              << bar->orientation();
+        }
+      }
+
+      // The face in the window's picture is the button's own picture (its
+      // gradient may round a step apart where it lies): no scroll bar drawn
+      // over any part of it.
+      const QImage face = close->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(face.size(), button.size());
+      const QRect inner = QRect(QPoint(0, 0), button.size()).adjusted(2, 2, -2, -2);
+      int differing = 0;
+      for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+          const QRgb a = face.pixel(x, y), b = shot.pixel(button.left() + x, button.top() + y);
+          differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                 std::abs(qBlue(a) - qBlue(b))}) > 4;
+        }
+      EXPECT_EQ(differing, 0);
+
+      const QPoint rightEnd(button.right() - 3, button.center().y());
+      QWidget* hit = w->childAt(rightEnd);
+      ASSERT_TRUE(hit);
+      EXPECT_EQ(hit, close) << hit->metaObject()->className();
+      QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(w, rightEnd));
+      EXPECT_FALSE(w->isVisible());
+      if (w->isVisible()) w->close();
+    }
   }
   main->LanguageMenuClick(2);
 }

@@ -1,16 +1,22 @@
 // The file dialogs of the real main window: the system dialog's look in
-// the window's style (tool bar pictures, the date column), and the folder
-// every preset, unit and FIR file dialog opens in.
+// the window's style (tool bar pictures, the size and date columns), and
+// the folder every preset, unit and FIR file dialog opens in.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "mainwindow/FProcess.h"
 #include "tests/mainwindow/main_fixture.h"
@@ -107,6 +113,101 @@ TEST_F(FileDialogLook, ToolBarPicturesShowAndDatesAreWhole) {
   const QFontMetrics hm(view->header()->font());
   EXPECT_LE(hm.horizontalAdvance(view->model()->headerData(3, Qt::Horizontal).toString()),
             view->header()->sectionSize(3));
+  d->reject();
+  ASSERT_TRUE(pumpUntil([&] { return shownFileDialog() == nullptr; }, 5000));
+}
+
+// The horizontal extent of what is drawn in a rectangle of the picture: the
+// pixels that stand apart from the colour that covers most of it. Empty
+// when nothing is drawn there.
+std::pair<int, int> InkExtent(const QImage& img, const QRect& r) {
+  std::map<QRgb, int> count;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) ++count[img.pixel(x, y)];
+  const QRgb back = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                      return a.second < b.second;
+                    })->first;
+  int left = r.right() + 1, right = r.left() - 1;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      if (std::max({std::abs(qRed(p) - qRed(back)), std::abs(qGreen(p) - qGreen(back)),
+                    std::abs(qBlue(p) - qBlue(back))}) > 48) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  return {left, right};
+}
+
+// File > Open, detail view: the size of every file is shown whole, in
+// bytes, KiB, MiB and GiB alike (the largest of each unit, with the most
+// digits, and 64.80 KiB). The column holds each text with the view's font
+// and the cell's margins, and the text drawn in the picture is as wide as
+// the whole text (an elided one is narrower than its cell).
+TEST_F(FileDialogLook, SizesOfEveryUnitAreWhole) {
+  QTemporaryDir dir;
+  // Sparse files: the large ones take no room on the disk.
+  const qint64 sizes[] = {1023, 66355, 1048552, 1048471142, 1099511627775};
+  for (qint64 size : sizes) {
+    QFile f(dir.filePath(QStringLiteral("f%1.prs").arg(size)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(size)) << size;
+  }
+  const int files = int(std::size(sizes));
+  start(false);
+  main->Find<QAction>("Open")->trigger();
+  QFileDialog* d = nullptr;
+  ASSERT_TRUE(pumpUntil([&] { return (d = shownFileDialog()) != nullptr; }, 5000));
+  d->setDirectory(dir.path());  // where the user goes
+  auto* detail = d->findChild<QToolButton*>("detailModeButton");
+  ASSERT_TRUE(detail);
+  detail->click();
+  auto* view = d->findChild<QTreeView*>("treeView");
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->isVisible());
+  ASSERT_TRUE(pumpUntil([&] { return view->model()->rowCount(view->rootIndex()) == files; }, 5000));
+  // The sizes come from a gatherer thread after the names.
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        for (int row = 0; row < files; ++row)
+          if (view->model()->index(row, 1, view->rootIndex()).data().toString().isEmpty()) return false;
+        return true;
+      },
+      5000));
+
+  const QFontMetrics fm(view->font());
+  const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+  const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  std::set<QString> units;
+  for (int row = 0; row < files; ++row) {
+    const QModelIndex size = view->model()->index(row, 1, view->rootIndex());
+    const QString text = size.data().toString();
+    SCOPED_TRACE(text.toStdString());
+    units.insert(text.section(' ', -1));
+    const QRect cell = view->visualRect(size);
+    const int advance = fm.horizontalAdvance(text);
+    EXPECT_LE(advance + margins, cell.width());
+    EXPECT_GE(cell.left(), 0);
+    EXPECT_LE(cell.right(), view->viewport()->width());
+    // What is drawn in the cell is as wide as the whole text drawn alone
+    // with the view's font and colours (a pixel apart where the smoothing
+    // of the first and last glyphs falls otherwise).
+    const int band = fm.height();
+    const QRect drawn(cell.left() + 1, cell.center().y() - band / 2, cell.width() - 2, band);
+    const auto [left, right] = InkExtent(shot, drawn.intersected(shot.rect()));
+    QImage alone(advance + 2 * band, band, QImage::Format_RGB32);
+    alone.fill(view->palette().color(QPalette::Base));
+    {
+      QPainter p(&alone);
+      p.setFont(view->font());
+      p.setPen(view->palette().color(QPalette::Text));
+      p.drawText(band, fm.ascent(), text);
+    }
+    const auto [aloneLeft, aloneRight] = InkExtent(alone, alone.rect());
+    EXPECT_GE(right - left, aloneRight - aloneLeft - 1);
+  }
+  EXPECT_EQ(units.size(), 4u);  // bytes, KiB, MiB, GiB in the system's words
   d->reject();
   ASSERT_TRUE(pumpUntil([&] { return shownFileDialog() == nullptr; }, 5000));
 }
