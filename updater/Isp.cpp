@@ -462,6 +462,9 @@ void TfmIsp::tmWaitDisconnectTimer() {
 void TfmIsp::tmRunStepTimer() {
   tmRunStep->stop();
   if (FRunStep == 2) {
+    // The device left again before this tick: the run stays at this step,
+    // and the device's return starts the tick again (HidCtlEnumerate).
+    if (!FHidDevice) return;
     bnDspPorgramClick();
     FRunStep = 1;
   } else if (FRunStep == 1) {
@@ -598,9 +601,11 @@ void TfmIsp::HidCtlEnumerate(const HidDeviceInfo& info) {
     sbStatus->SetPanel(1, kDetectRunHid);
     if (FRunStep == 0) {
       EnableStart();
-    } else if (FRunStep == 3) {
+    } else if (FRunStep == 3 || FRunStep == 2) {
+      // Back with the new firmware, or back again after leaving before the
+      // DSP download's step came: that step follows.
       FRunStep = 2;
-      tmRunStep->start();
+      if (!tmRunStep->isActive()) tmRunStep->start();
     } else if (FRunStep == 1 && dspStartPending_ && !FUsbLink && !tmDspProgram->isActive()) {
       // Back after the first block's time passed without it: the download
       // starts again (the timer's tick opens the link).
