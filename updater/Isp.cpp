@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <cstdio>
 
@@ -185,6 +187,21 @@ void TfmIsp::resizeEvent(QResizeEvent*) {
   lbNoImage->setGeometry(0, 84, w, 18);
   sbStatus->setGeometry(0, height() - sbH, w, sbH);
   pbProgress->setGeometry(0, height() - sbH - pbH, w, pbH);
+}
+
+void TfmIsp::showEvent(QShowEvent* event) {
+  // The form opens centred on the free desktop of its screen (the window
+  // system's own restores keep where the user put it).
+  if (!placed_ && !event->spontaneous()) {
+    placed_ = true;
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  QWidget::showEvent(event);
 }
 
 void TfmIsp::closeEvent(QCloseEvent* event) {
