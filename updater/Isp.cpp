@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <cstdio>
 
@@ -186,6 +188,21 @@ void TfmIsp::resizeEvent(QResizeEvent*) {
   lbNoImage->setGeometry(0, 84, w, 18);
   sbStatus->setGeometry(0, height() - sbH, w, sbH);
   pbProgress->setGeometry(0, height() - sbH - pbH, w, pbH);
+}
+
+void TfmIsp::showEvent(QShowEvent* event) {
+  // The form opens centred on the free desktop of its screen (the window
+  // system's own restores keep where the user put it).
+  if (!placed_ && !event->spontaneous()) {
+    placed_ = true;
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  QWidget::showEvent(event);
 }
 
 void TfmIsp::closeEvent(QCloseEvent* event) {
@@ -463,6 +480,9 @@ void TfmIsp::tmWaitDisconnectTimer() {
 void TfmIsp::tmRunStepTimer() {
   tmRunStep->stop();
   if (FRunStep == 2) {
+    // The device left again before this tick: the run stays at this step,
+    // and the device's return starts the tick again (HidCtlEnumerate).
+    if (!FHidDevice) return;
     bnDspPorgramClick();
     FRunStep = 1;
   } else if (FRunStep == 1) {
@@ -599,9 +619,11 @@ void TfmIsp::HidCtlEnumerate(const HidDeviceInfo& info) {
     sbStatus->SetPanel(1, kDetectRunHid);
     if (FRunStep == 0) {
       EnableStart();
-    } else if (FRunStep == 3) {
+    } else if (FRunStep == 3 || FRunStep == 2) {
+      // Back with the new firmware, or back again after leaving before the
+      // DSP download's step came: that step follows.
       FRunStep = 2;
-      tmRunStep->start();
+      if (!tmRunStep->isActive()) tmRunStep->start();
     } else if (FRunStep == 1 && dspStartPending_ && !FUsbLink && !tmDspProgram->isActive()) {
       // Back after the first block's time passed without it: the download
       // starts again (the timer's tick opens the link).

@@ -159,6 +159,7 @@ class TfmIsp : public QWidget, public HidListener, public LUsbOwner {
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;  // the first show centres the form
 
  private:
   // HidListener (main thread).
@@ -190,6 +191,7 @@ class TfmIsp : public QWidget, public HidListener, public LUsbOwner {
 
   Setup setup_;
   bool imagesPresent_ = false;
+  bool placed_ = false;  // centred on the desktop at its first show
   bool dspStartPending_ = false;  // the DSP download's connect went out, its first block not yet
   MainMailbox* mailbox_ = nullptr;
   std::mutex deviceLock_;  // FHidDevice against the worker's writes

@@ -500,6 +500,53 @@ TEST(UpdaterIsp, ADeviceBackBeforeTheFirstDspBlockGetsTheDownload) {
   }
 }
 
+// The device comes back with its new firmware, which starts the wait for
+// the DSP download's step, and leaves again before that step comes. Whether
+// it is away at the step or back by then, the run goes on with the device
+// that returns: it gets the whole DSP program and the run ends with its
+// message, Start staying disabled meanwhile. (The ordinary order, the device
+// staying until the step, is the whole-run test's.)
+TEST(UpdaterIsp, ADeviceThatLeavesBeforeTheDspStepGetsTheDownloadWhenItReturns) {
+  for (const bool awayAtTheStep : {true, false}) {
+    SCOPED_TRACE(awayAtTheStep ? "away when the step comes" : "back before the step");
+    BoxRecorder boxes;
+    Rig r;
+    UpdateTimings t = fastTimings();
+    t.runStepMs = 600000;  // the step comes when the test says
+    const auto words = dspWords();
+    r.start(t, images(smallImage(60), words));
+    waitReady(r);
+    r.w->btnStartProgram->click();
+    UPD_WAIT_FOR(r.w->FRunStep == 2 && r.w->tmRunStep->isActive() && r.panel1() == kDetectRunHid, 10000);
+    r.hid->unplug();
+    UPD_WAIT_FOR(r.panel1() == kNoDevice, 5000);
+    if (awayAtTheStep) {
+      r.w->tmRunStep->start(0);  // the step comes; from here on each step comes at once
+      UPD_WAIT_FOR(!r.w->tmRunStep->isActive(), 5000);
+      qtpump::pumpFor(20);
+      EXPECT_EQ(r.count("F53"), 0u);
+      EXPECT_TRUE(r.w->FUsbLink == nullptr);
+      EXPECT_TRUE(boxes.boxes.empty());
+      r.hid->plug();
+    } else {
+      r.hid->plug();
+      UPD_WAIT_FOR(r.panel1() == kDetectRunHid, 5000);
+      EXPECT_FALSE(r.w->btnStartProgram->isEnabled());
+      r.w->tmRunStep->start(0);
+    }
+    UPD_WAIT_FOR(!boxes.boxes.empty(), 20000);
+    EXPECT_EQ(boxes.boxes[0].text.toStdString(), kProgramOk);
+    EXPECT_EQ(r.count("F53"), 813u);
+    const Bytes store = r.side->dspStore();
+    ASSERT_EQ(store.size(), 813u * 32);
+    EXPECT_EQ(Bytes(store.begin(), store.begin() + 26004), dspImage(words));
+    EXPECT_FALSE(r.w->btnStartProgram->isEnabled());
+    boxes.close(0);
+    UPD_WAIT_FOR(r.count("F04") == 1 && r.w->btnStartProgram->isEnabled(), 5000);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+  }
+}
+
 // A device that takes no output report blocks the link's write. Closing the
 // window must not wait for that write: the link is let go after its stop
 // wait, with the write still blocked, and the write that ends later reaches

@@ -1,6 +1,7 @@
 # The firmware updater: its rules, its link (also under ThreadSanitizer, which
 # compiles only the link and window programs: so a program of its own), its
-# window against the emulator's update side, and the image embedding tool.
+# window against the emulator's update side, the form as it opens (shown and
+# painted, so not in the ThreadSanitizer build), and the image embedding tool.
 dsp_add_test(test_updater_rules
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_updater_rules.cpp
   LIBS dsp_updater_core)
@@ -11,6 +12,10 @@ dsp_add_test(test_updater_link
   LABELS link)
 dsp_add_test(test_updater_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_updater_window.cpp
+  LIBS dsp_updater dsp_emulator
+  QT)
+dsp_add_test(test_updater_form
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_updater_form.cpp
   LIBS dsp_updater dsp_emulator
   QT)
 
