@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "device/Commands.h"
+#include "device/Encodings.h"
 #include "mainwindow/FMain.h"
 #include "tests/common/qt_pump.h"
 #include "tests/common/window_set.h"
@@ -63,7 +64,7 @@ void gainMoveOnSixLinkedOutputs(benchmark::State& state) {
   int position = 0;
   QElapsedTimer guard;
   for (auto _ : state) {
-    position = position >= 120 ? -280 : position + 1;
+    position = position >= kGainPositionMax ? kGainPositionMin : position + 1;
     probe.paints = 0;
     slider->setValue(position);
     guard.start();
@@ -78,7 +79,7 @@ void gainMoveOnSixLinkedOutputs(benchmark::State& state) {
   // Everything reached the device: the last value in all six outputs.
   w.settle();
   qtpump::pumpFor(50);
-  const int code = position + 280;
+  const int code = GainPositionToCode(position);
   for (int ch = 2; ch < 8; ++ch)
     if (em.device().param16(emu::block::recordOffset(ch) + emu::block::out::kGain) != code ||
         m.FModel->GetGain(ch) != code) {

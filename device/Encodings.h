@@ -63,6 +63,14 @@ double IndexToQ(int index);
 double GainPositionToDb(int position);
 // "+%3.1fdB" / "-%3.1fdB" of a position, C locale. Serves channel and mix gains.
 std::string MixGainText(int position);
+// The channel gain's positions, those of its stored codes 0..400: -280
+// (-60 dB) to +120 (+12 dB). The gain sliders span them.
+inline constexpr int kGainPositionMin = -kGainScaleZero;
+inline constexpr int kGainPositionMax = kGainScaleMax - kGainScaleZero;
+// The position of a stored gain code (GainScale, MixGainCode) and the code
+// of a position; not clamped.
+constexpr int GainCodeToPosition(int code) { return code - kGainScaleZero; }
+constexpr int GainPositionToCode(int position) { return position + kGainScaleZero; }
 
 // ---- Delay -----------------------------------------------------------------
 // Samples at 48 kHz of a value in ms (unit 0), m (1) or ft (2), truncated;

@@ -1,6 +1,7 @@
 // The Gain page and the eight channel pages of the main window's form.
 #include "mainwindow/FMain.h"
 #include "mainwindow/FMainForm.h"
+#include "device/Encodings.h"
 
 #include <QScrollArea>
 
@@ -28,7 +29,7 @@ void gainStrip(QWidget* box, int ch, const QString& prefix, int phaseGroup) {
   if (ch >= 2)
     meter(box, "pbLimit" + prefix + s, ch, QRect(8, 26, 14, 12), 1);
   meter(box, "pbLevel" + prefix + s, ch, QRect(8, 42, 14, 176), 8);
-  vslider(box, "isGain" + prefix + s, ch, -280, 120, 0, 6, QRect(28, 38, 28, 184));
+  vslider(box, "isGain" + prefix + s, ch, kGainPositionMin, kGainPositionMax, 0, 6, QRect(28, 38, 28, 184));
   auto* mute = bmp(box, "rzbMute" + prefix + s, ch, "Mute", QRect(62, 42, 60, 26), 2, true);
   mute->setProperty("role", "mute");
   bmp(box, "rzbPhase" + prefix + s, ch, "Normal", QRect(62, 74, 60, 26), phaseGroup, true);

@@ -88,7 +88,7 @@ void showBands(TfmMain& w, const LUnitControl& m, int ch) {
 // both tables share.
 void showStrip(TfmMain& w, const LUnitControl& m, int ch) {
   const QString s = platform::channelSuffix(ch);
-  const int gain = static_cast<int>(m.GetGain(ch)) - kGainScaleZero;
+  const int gain = GainCodeToPosition(m.GetGain(ch));
   const QString gainText = fromStd(MixGainText(gain));
   for (const QString& kind : {QString(), QStringLiteral("Backup")}) {
     setPosition(w, "isGain" + kind + s, gain);

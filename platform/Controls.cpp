@@ -5,13 +5,28 @@
 #include <QPointer>
 #include <algorithm>
 #include <atomic>
-#include <vector>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 std::atomic<int> gMisses{0};
+// The latest misses by number (the count before each), for the tests'
+// failure messages; bounded, so a program that misses the same name on every
+// reply does not grow.
+std::mutex gMissLogMutex;
+std::deque<std::pair<int, QString>> gMissLog;
+
+void logMiss(const QString& what) {
+  std::lock_guard lock(gMissLogMutex);
+  gMissLog.emplace_back(gMisses++, what);
+  while (gMissLog.size() > static_cast<std::size_t>(kLookupMissLogSize)) gMissLog.pop_front();
+}
+
 int& loggingFlag() {
 #ifdef NDEBUG
   static int on = std::getenv("DSP_TEST") ? 1 : 0;
@@ -25,6 +40,16 @@ int& loggingFlag() {
 bool lookupLogging() { return loggingFlag() != 0; }
 void setLookupLogging(bool on) { loggingFlag() = on ? 1 : 0; }
 int lookupMisses() { return gMisses.load(); }
+
+QStringList lookupMissesSince(int from) {
+  std::lock_guard lock(gMissLogMutex);
+  QStringList names;
+  const int kept = gMissLog.empty() ? gMisses.load() : gMissLog.front().first;
+  if (from < kept) names << QStringLiteral("(%1 earlier misses not kept)").arg(kept - from);
+  for (const auto& [number, what] : gMissLog)
+    if (number >= from) names << what;
+  return names;
+}
 
 namespace {
 
@@ -108,7 +133,9 @@ QObject* findControlObject(const QObject* root, const QString& name) {
   if (o) {
     found().insert(FoundKey{root, name}, o);
   } else {
-    ++gMisses;
+    logMiss(name + QStringLiteral(" under ") +
+            (root->objectName().isEmpty() ? QString::fromLatin1(root->metaObject()->className())
+                                          : root->objectName()));
     if (lookupLogging())
       qWarning().noquote() << "control not found:" << name << "under"
                            << root->objectName();

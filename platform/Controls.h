@@ -6,6 +6,7 @@
 // builds, where a miss is a form fault worth seeing).
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace platform {
@@ -22,6 +23,12 @@ bool lookupLogging();
 void setLookupLogging(bool on);
 // Number of misses since the start (tests check that none happened).
 int lookupMisses();
+// The names missed by the misses counted from `from` on (a count that
+// lookupMisses() gave earlier), oldest first, each as "name under root".
+// Only the latest kLookupMissLogSize misses keep their names; older ones in
+// the span read as one line that says how many were dropped.
+inline constexpr int kLookupMissLogSize = 64;
+QStringList lookupMissesSince(int from);
 
 inline void setTag(QObject* o, int tag) { o->setProperty("Tag", tag); }
 inline int tagOf(const QObject* o) {

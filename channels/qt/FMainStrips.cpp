@@ -18,8 +18,8 @@ namespace {
 
 QString gainText(int position) { return QString::fromStdString(MixGainText(position)); }
 
-// The upper end of the channel gain scale in dB.
-constexpr int kGainUpperDb = 12;
+// The upper end of the channel gain scale in dB (0.1 dB a step above 0 dB).
+constexpr int kGainUpperDb = kGainPositionMax / 10;
 
 // A gain slider moved on one page: the mirror slider follows without a run
 // of its own handler, both edits show the gain, the model stores and sends
@@ -42,7 +42,7 @@ void gainChange(TfmMain& m, QObject* sender, const char* editBase, const char* o
   const QString text = gainText(p);
   edit->setText(text);
   otherEdit->setText(text);
-  m.FModel->SetGain(n, p - s->minimum());
+  m.FModel->SetGain(n, GainPositionToCode(p));
   m.SyncLinkedGain(n, p);
 }
 

@@ -32,6 +32,7 @@
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
 #include "tests/channels/channel_rig.h"
+#include "tests/common/lookup_misses.h"
 #include "tests/common/qt_pump.h"
 #include "tools/emulator/Emulator.h"
 #include "tools/emulator/Handlers.h"
@@ -613,7 +614,10 @@ TEST_F(DynamicsPages, TheUpdatingFlagHoldsAndComesBack) {
   // A member without its edit ends the sync there; the flag is clear again.
   auto* missing = edit("cvdCompReleaseOut2");
   missing->setObjectName("elsewhere");
-  m().SyncLinkedComp(4, 2, 77);
+  {
+    dsptest::ExpectLookupMisses renamed(1);
+    m().SyncLinkedComp(4, 2, 77);
+  }
   missing->setObjectName("cvdCompReleaseOut2");
   EXPECT_EQ(m().FUpdating, 0);
   EXPECT_EQ(slider("isCompReleaseOut1")->value(), 77);

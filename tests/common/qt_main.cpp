@@ -1,11 +1,13 @@
 // gtest entry point for tests that need a QApplication. Runs headless unless
 // the caller chose a platform. --dsp_source=<files> runs only the tests of
-// those sources (source_select.h).
+// those sources (source_select.h). Every test fails when one of its control
+// lookups by name missed, unless it declared that miss (lookup_misses.h).
 #include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "platform/Fonts.h"
+#include "tests/common/lookup_misses.h"
 #include "tests/common/source_select.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +18,8 @@ int main(int argc, char** argv) {
   platform::UseProjectFonts();
   ::testing::InitGoogleTest(&argc, argv);
   if (!sources.empty() && !dsptest::selectSources(sources)) return 1;
+  // Appended after the default printer, whose end of a test comes after this
+  // one's: a miss is printed as a failure of the test.
+  ::testing::UnitTest::GetInstance()->listeners().Append(new dsptest::LookupMissCheck);
   return RUN_ALL_TESTS();
 }

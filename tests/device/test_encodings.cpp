@@ -127,6 +127,29 @@ TEST(Encodings, TwoSlopeGainScale) {
   if (!haveComma) GTEST_LOG_(INFO) << "no comma locale installed; texts checked in the C locale";
 }
 
+// The channel gain's stored codes and the positions of its sliders.
+TEST(Encodings, ChannelGainPositions) {
+  struct Case {
+    int code;
+    int position;
+    double db;
+  };
+  const Case cases[] = {
+      {0, -280, -60.0}, {1, -279, -59.5}, {80, -200, -20.0}, {279, -1, -0.1},
+      {280, 0, 0.0},    {281, 1, 0.1},    {400, 120, 12.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GainCodeToPosition(c.code), c.position) << c.code;
+    EXPECT_EQ(GainPositionToCode(c.position), c.code) << c.code;
+    EXPECT_NEAR(GainPositionToDb(c.position), c.db, 1e-6) << c.code;
+  }
+  // The slider's ends are those of the stored codes.
+  EXPECT_EQ(kGainPositionMin, -280);
+  EXPECT_EQ(kGainPositionMax, 120);
+  EXPECT_EQ(GainPositionToCode(kGainPositionMin), 0);
+  EXPECT_EQ(GainPositionToCode(kGainPositionMax), ClampGainScale(100000));
+}
+
 TEST(Encodings, DelayConversions) {
   struct Case {
     double value;

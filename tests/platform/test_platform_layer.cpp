@@ -1,5 +1,6 @@
 // The platform layer: codec, endpoints, control lookup, stand-in controls and
 // the exception guard.
+#include "tests/common/lookup_misses.h"
 #include "tests/common/qt_wait.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Application.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -59,10 +61,14 @@ TEST(ControlLookup, FindsByNameAndCountsMisses) {
   EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbGainInA"), l);
   EXPECT_EQ(platform::tagOf(l), 3);
   const int before = platform::lookupMisses();
-  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbGainInZ"), nullptr);
-  // The wrong kind is no match either, but it is no miss of the name.
-  EXPECT_EQ(platform::FindControl<QTimer>(&root, "lbGainInA"), nullptr);
+  {
+    dsptest::ExpectLookupMisses typo(1);
+    EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbGainInZ"), nullptr);
+    // The wrong kind is no match either, but it is no miss of the name.
+    EXPECT_EQ(platform::FindControl<QTimer>(&root, "lbGainInA"), nullptr);
+  }
   EXPECT_EQ(platform::lookupMisses(), before + 1);
+  EXPECT_EQ(platform::lookupMissesSince(before), QStringList{"lbGainInZ under root"});
   EXPECT_EQ(platform::channelSuffix(1), "InB");
   EXPECT_EQ(platform::channelSuffix(7), "Out6");
   EXPECT_EQ(platform::channelSuffix(8), "");
@@ -93,15 +99,76 @@ TEST(ControlLookup, AnswersAsASearchAfterTheTreeChanged) {
   moved->setParent(&elsewhere);
   shallow->setObjectName("lbRenamed");
   const int before = platform::lookupMisses();
-  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbLater"), later);
-  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbGone"), nullptr);
-  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbMoved"), nullptr);
-  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbName"), deep);
-  EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbRenamed"), shallow);
+  {
+    dsptest::ExpectLookupMisses goneAndMoved(2);
+    EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbLater"), later);
+    EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbGone"), nullptr);
+    EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbMoved"), nullptr);
+    EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbName"), deep);
+    EXPECT_EQ(platform::FindControl<QLabel>(&root, "lbRenamed"), shallow);
+  }
   EXPECT_EQ(platform::lookupMisses(), before + 2);
   // Another root of the same tree has its own answers.
   EXPECT_EQ(platform::FindControl<QLabel>(group, "lbName"), deep);
+  dsptest::ExpectLookupMisses notUnderGroup(1);
   EXPECT_EQ(platform::FindControl<QLabel>(group, "lbRenamed"), nullptr);
+}
+
+// The miss log keeps the latest names: older misses read as one line.
+TEST(ControlLookup, KeepsTheNamesOfTheLatestMisses) {
+  QWidget root;
+  root.setObjectName("fmLog");
+  const int before = platform::lookupMisses();
+  dsptest::ExpectLookupMisses all(platform::kLookupMissLogSize + 2);
+  for (int i = 0; i < platform::kLookupMissLogSize + 2; ++i)
+    platform::FindControl<QObject>(&root, QStringLiteral("lbMissing%1").arg(i));
+  const QStringList names = platform::lookupMissesSince(before);
+  ASSERT_EQ(names.size(), platform::kLookupMissLogSize + 1);
+  EXPECT_EQ(names.front(), "(2 earlier misses not kept)");
+  EXPECT_EQ(names[1], "lbMissing2 under fmLog");
+  EXPECT_EQ(names.back(), QStringLiteral("lbMissing%1 under fmLog").arg(platform::kLookupMissLogSize + 1));
+  EXPECT_EQ(platform::lookupMissesSince(platform::lookupMisses() - 1), QStringList{names.back()});
+  EXPECT_TRUE(platform::lookupMissesSince(platform::lookupMisses()).isEmpty());
+}
+
+// The check every window test runs under (tests/common/qt_main.cpp): a test
+// whose lookup missed fails with the name missed; a miss it declared does
+// not; a declaration of another number fails.
+TEST(LookupMissCheck, FailsATestWithAnUndeclaredMissAndNamesIt) {
+  QWidget root;
+  root.setObjectName("fmCheck");
+  auto* label = new QLabel(&root);
+  label->setObjectName("lbThere");
+  const ::testing::TestInfo& self = *::testing::UnitTest::GetInstance()->current_test_info();
+  // The misses below are this test's own, made on purpose: the check that
+  // runs this test leaves them out (the typo; the other two are declared
+  // inside).
+  dsptest::ExpectLookupMisses outer(1);
+  dsptest::LookupMissCheck check;
+
+  check.OnTestStart(self);
+  platform::FindControl<QLabel>(&root, "lbThere");
+  check.OnTestEnd(self);  // a test that found its controls passes
+
+  check.OnTestStart(self);
+  platform::FindControl<QLabel>(&root, "lbTheer");
+  EXPECT_NONFATAL_FAILURE(check.OnTestEnd(self), "lbTheer under fmCheck");
+
+  check.OnTestStart(self);
+  {
+    dsptest::ExpectLookupMisses removed(1);
+    platform::FindControl<QLabel>(&root, "lbRemoved");
+  }
+  check.OnTestEnd(self);  // a declared miss passes
+
+  check.OnTestStart(self);
+  EXPECT_NONFATAL_FAILURE(
+      {
+        dsptest::ExpectLookupMisses two(2);
+        platform::FindControl<QLabel>(&root, "lbOnlyOne");
+      },
+      "lbOnlyOne under fmCheck");
+  check.OnTestEnd(self);  // the scope failed on its own; the test adds nothing
 }
 
 TEST(BmpButton, GroupKeepsOneDownUnlessAllUpIsAllowed) {

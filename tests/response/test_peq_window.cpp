@@ -16,6 +16,7 @@
 #include "mainwindow/DarkStyle.h"
 #include "mainwindow/FPeqRst.h"
 #include "response/PeqRules.h"
+#include "tests/common/lookup_misses.h"
 #include "tests/response/peq_rig.h"
 #include "tools/emulator/Handlers.h"
 
@@ -238,7 +239,10 @@ TEST(PeqDrag, AlwaysEnds) {
   ASSERT_EQ(r.m().FDragIndex, 1);
   auto* cutEdit = r.edit("cvdLowCutFreq", 2);
   cutEdit->setObjectName("renamed");
-  Rig::release(plot, at);
+  {
+    dsptest::ExpectLookupMisses renamed(1);
+    Rig::release(plot, at);
+  }
   EXPECT_EQ(r.m().FDragIndex, -1);
   cutEdit->setObjectName("cvdLowCutFreqOut1");
   // Nothing swallows the band edits that follow.
