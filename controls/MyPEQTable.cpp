@@ -488,6 +488,12 @@ void TMyPEQTable::RePaint() {
     RowsLaidOut();
 }
 
+QRect TMyPEQTable::ColumnPlace(int column) const {
+    const TRow& r = Row(0);
+    const QWidget* controls[ColumnCount] = {r.label, r.freq, r.qEdit, r.gain, r.type, r.bypass};
+    return column >= 0 && column < ColumnCount ? controls[column]->geometry() : QRect();
+}
+
 // ---------------------------------------------------------------------------
 // Properties
 

@@ -127,6 +127,11 @@ public:
     TColor BypassButtonColor(int row) const;
     TColor EditTextColor(int row) const;
     QLabel* TitleLabel(int k) const { return FTitleLabels[static_cast<size_t>(k)]; }
+    // The table's columns, from the left: the row numbers, frequency, Q,
+    // gain, type and bypass. A column's place in the table is that of its
+    // control in the first row, as the last relayout placed it.
+    static constexpr int ColumnCount = 6;
+    QRect ColumnPlace(int column) const;
 
     // The row handlers (also reached from the row controls).
     void FrequencyExit(int row);

@@ -5,6 +5,9 @@
 
 #include <QScrollArea>
 
+#include "controls/BandTableHeader.h"
+#include "controls/MyPEQTable.h"
+
 using namespace mainform;
 
 namespace {
@@ -122,13 +125,15 @@ void TfmMain::BuildPeqBlock(int ch, QWidget* lower, int x, int tableH) {
   const QString s = sfx(ch);
   const bool in = ch < 2;
   const int bands = in ? 14 : 6;
-  auto* title = label(lower, "lbEq" + s, ch, QString(), QRect(x, 4, 470, 18));
+  const int boxW = in ? 565 : 472;
+  // The line naming the table's columns, as wide as an input's box: each of
+  // its words stands over the column it names.
+  auto* title = named(new TBandTableHeader(lower), "lbEq" + s, ch);
+  title->setGeometry(x, 4, in ? boxW : 470, 18);
   smallFont(title, 10);
   QWidget* holder;
   QRect place;
-  int boxW;
   if (in) {
-    boxW = 565;
     auto* box = named(new QScrollArea(lower), "scbPeq" + s, ch);
     box->setGeometry(x, 22, boxW, tableH);
     box->setFrameShape(QFrame::NoFrame);
@@ -139,7 +144,6 @@ void TfmMain::BuildPeqBlock(int ch, QWidget* lower, int x, int tableH) {
     box->setWidget(holder);
     place = QRect(-5, -20, 560, 400);
   } else {
-    boxW = 472;
     holder = panel(lower, "pnPeq" + s, ch, QRect(x, 22, 440, tableH));
     // The six rows take the height the page leaves them: the last row's
     // edit (about 22 pixels) ends inside the panel.
@@ -147,6 +151,7 @@ void TfmMain::BuildPeqBlock(int ch, QWidget* lower, int x, int tableH) {
     place = QRect(-11, -12, 452, bands * rowH + 31);
   }
   QWidget* table = peqTable(holder, "peqPeq" + s, ch, place, bands);
+  title->SetTable(qobject_cast<TMyPEQTable*>(table));
   for (int b = 0; b < bands; ++b) {
     auto* btn = bmp(table, QStringLiteral("rzbEq%1").arg(b + 1) + s, b, QString::number(b + 1),
                     bandButtonPlace(table, b), ch + 1, true);

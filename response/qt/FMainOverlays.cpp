@@ -80,12 +80,15 @@ void ShowMagnitudeOrPhase(TfmMain* m, QObject* sender, bool phase) {
   auto* other = Sibling<QRadioButton>(m, phase ? "rbShowGain" : "rbShowPhase", c);
   auto* firView = Sibling<QRadioButton>(m, "rbShowFir", c);
   if (!control || !table || !group || !other || !firView) return;
-  // The FIR view shows the FIR curve and the sum alone: its bands are
-  // parked, and so is the selected band's read-out and fill, before any
-  // redraw of this switch could draw them again.
+  // The selected band's read-out and fill go before any redraw of this
+  // switch: what the plot holds of them is the band's curve in the mode
+  // left, and every page drawn for the new sections and axis would carry
+  // that fill, under the new one drawn below. The FIR view shows the FIR
+  // curve and the sum alone: its bands are parked, and the read-out and
+  // fill stay off.
   const int b = table->GetNowIndex();
   const bool bandShown = b >= 0 && b < std::min(table->GetChannelNumber(), BandCount(c));
-  if (firView->isChecked()) m->FPlots[c]->ShowSelected(0, b, 0.0f, 0.0f, false);
+  m->FPlots[c]->ShowSelected(0, b, 0.0f, 0.0f, false);
   m->RefreshFirSection(control);
   if (c >= 2) {
     m->RefreshLowCutSection(control);

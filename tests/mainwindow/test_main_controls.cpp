@@ -60,6 +60,7 @@ bool hasKind(const QObject* o, const QString& kind) {
   if (kind == "rzmeter") return qobject_cast<const platform::RzMeter*>(o);
   if (kind == "fftplot") return o->inherits("LMyFFTDrawHpLp6dB");
   if (kind == "peqtable") return o->inherits("TMyPEQType8");
+  if (kind == "bandheader") return o->inherits("TBandTableHeader");
   if (kind == "xyplot") return qobject_cast<const platform::XYPlot*>(o);
   if (kind == "timer") return cls == "QTimer";
   if (kind == "radio") return cls == "QRadioButton";

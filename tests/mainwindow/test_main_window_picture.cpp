@@ -22,10 +22,14 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "channels/DynamicsRules.h"
 #include "controls/LMyFFTDrawHpLp6dB.h"
 #include "controls/LProgressBar.h"
+#include "controls/MyPEQType8.h"
 #include "controls/PaintPage.h"
 #include "device/Encodings.h"
 #include "mainwindow/FRs232CodeDoc.h"
@@ -248,6 +252,70 @@ TEST_F(WindowPicture, EveryValueEditHoldsTheLongestTextOfItsRule) {
   // Gain, band and cut edits: 7 of each input, 11 of each output (with the
   // FIR designer and the mix); 8 delays, 60 compressor and limiter, 8 gate.
   EXPECT_EQ(checked, 2 * 7 + 6 * 11 + 8 + 60 + 8);
+}
+
+// ---- band table headers -------------------------------------------------------
+
+// The runs of columns of a picture's rectangle where some pixel shows a text
+// in `ink` over the rectangle's main colour (half way or more from that
+// colour towards the ink, in every channel that differs), as first and last
+// x; runs less than `gap` pixels apart are one (the letters of a word).
+std::vector<std::pair<int, int>> inkRuns(const QImage& img, const QRect& r, QColor ink, int gap) {
+  std::map<QRgb, int> n;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) ++n[img.pixel(x, y)];
+  const QColor back = QColor::fromRgb(std::max_element(n.begin(), n.end(), [](auto a, auto b) {
+                                        return a.second < b.second;
+                                      })->first);
+  const auto inked = [&](QColor c) {
+    const int channels[3][2] = {{c.red() - back.red(), ink.red() - back.red()},
+                                {c.green() - back.green(), ink.green() - back.green()},
+                                {c.blue() - back.blue(), ink.blue() - back.blue()}};
+    for (const auto& [got, full] : channels)
+      if (std::abs(full) >= 16 && 2 * got * (full > 0 ? 1 : -1) < std::abs(full)) return false;
+    return true;
+  };
+  std::vector<std::pair<int, int>> runs;
+  for (int x = r.left(); x <= r.right(); ++x) {
+    bool any = false;
+    for (int y = r.top(); y <= r.bottom() && !any; ++y) any = inked(img.pixelColor(x, y));
+    if (!any) continue;
+    if (!runs.empty() && x - runs.back().second <= gap) runs.back().second = x;
+    else runs.push_back({x, x});
+  }
+  return runs;
+}
+
+// The line over each band table names its columns: each of its words stands
+// over the column of controls it names (the band buttons, the frequency, Q
+// and gain edits, the type lists and the bypass buttons of the rows below),
+// as the window's picture shows it, on both inputs and on an output.
+TEST_F(WindowPicture, BandTableHeaderWordsStandOverTheirColumns) {
+  ASSERT_TRUE(startUploaded());
+  for (int ch : {0, 1, 2}) {
+    const QString s = platform::channelSuffix(ch);
+    SCOPED_TRACE(s.toStdString());
+    QTest::mouseClick(main->Find<QAbstractButton>("rzbMenu" + s), Qt::LeftButton);
+    ASSERT_EQ(main->FCurrentPage, ch);
+    auto* header = main->Find<QLabel>("lbEq" + s);
+    auto* table = main->Find<TMyPEQType8>("peqPeq" + s);
+    auto* bands = main->Find<QWidget>("rzbEq1" + s);
+    ASSERT_TRUE(header && table && bands);
+    const QStringList words = header->text().split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(words.size(), 6);
+    const QImage window = shot();
+    const QRect place(header->mapTo(main, QPoint(0, 0)), header->size());
+    const auto runs = inkRuns(window, place, header->palette().color(QPalette::WindowText), 4);
+    ASSERT_EQ(runs.size(), 6u);
+    const QWidget* columns[] = {bands,           table->FreqEdit(0),  table->QEdit(0),
+                                table->GainEdit(0), table->TypeCombo(0), table->BypassButton(0)};
+    for (int k = 0; k < 6; ++k) {
+      const int left = columns[k]->mapTo(main, QPoint(0, 0)).x(), right = left + columns[k]->width() - 1;
+      EXPECT_TRUE(runs[k].first >= left && runs[k].second <= right)
+          << "\"" << words[k].toStdString() << "\" at " << runs[k].first << ".." << runs[k].second
+          << ", its column at " << left << ".." << right;
+    }
+  }
 }
 
 // ---- glyphs -------------------------------------------------------------------

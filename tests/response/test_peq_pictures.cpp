@@ -9,8 +9,10 @@
 #include <QScreen>
 #include <QSlider>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "controls/PaintPage.h"
 #include "tests/response/peq_rig.h"
@@ -213,6 +215,69 @@ TEST(PeqPicture, FirViewShowsNoBandReadOutOrFill) {
   expectReadout(false, "FIR, magnitude");
   QTest::mouseClick(r.find<QRadioButton>("rbShowEqFirOut1"), Qt::LeftButton);
   expectReadout(true, "EQ+FIR again");
+}
+
+// The pixels of a page that the selected band's fill greys.
+std::vector<bool> fillPixels(const QImage& img, const QRect& page) {
+  std::vector<bool> grey;
+  grey.reserve(static_cast<std::size_t>(page.width() * page.height()));
+  for (int y = page.top(); y <= page.bottom(); ++y)
+    for (int x = page.left(); x <= page.right(); ++x) grey.push_back(fillGrey(img.pixel(x, y) | 0xFF000000u));
+  return grey;
+}
+int differing(const std::vector<bool>& a, const std::vector<bool>& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+// Mag and Phase take the selected band's fill into the new mode at once, on
+// every switch: its grey pixels are those the band's own selection draws in
+// that mode (the band chosen again, which hands its curve over afresh), never
+// the curve of the mode left (a +12 dB bump on the degree axis, or the phase
+// shape on the dB axis), alone or beside the new one. An output and an input.
+TEST(PeqPicture, SelectedBandsFillFollowsEveryMagPhaseSwitch) {
+  Rig r([](emu::Block& b) {
+    putBand(b, 2, 3, 240, 170, 16, 0);  // Out1 band 4: +12 dB at 1 kHz, Q 1
+    putBand(b, 0, 5, 240, 170, 16, 0);  // InA band 6 the same
+  });
+  ASSERT_TRUE(r.connect());
+  for (auto [ch, band] : {std::pair{2, 3}, std::pair{0, 5}}) {
+    SCOPED_TRACE(ch);
+    r.showPage(ch);
+    ASSERT_TRUE(r.settle());
+    const QRect page = pageInWindow(r, ch);
+    const auto shown = [&] { return fillPixels(onScreen(r), page); };
+    const auto choose = [&](int b) {
+      QTest::mouseClick(r.bandButton(ch, b), Qt::LeftButton);
+      ASSERT_TRUE(r.settle());
+    };
+    const auto press = [&](const char* base) {
+      QTest::mouseClick(r.find<QRadioButton>(base, ch), Qt::LeftButton);
+      ASSERT_TRUE(r.settle());
+    };
+    // The fill drawn by the band's selection in each mode.
+    choose(band);
+    const std::vector<bool> magnitude = shown();
+    press("rbShowPhase");
+    const std::vector<bool> afterPhase = shown();
+    choose(band - 1);
+    choose(band);
+    const std::vector<bool> phase = shown();
+    const int size = static_cast<int>(std::count(magnitude.begin(), magnitude.end(), true));
+    ASSERT_GT(size, 1000);
+    ASSERT_GT(differing(magnitude, phase), size / 2) << "the two modes' fills alike";
+    // Each switch, the first one too, shows the new mode's fill alone.
+    EXPECT_LE(differing(afterPhase, phase), size / 100) << "Phase";
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      press("rbShowGain");
+      EXPECT_LE(differing(shown(), magnitude), size / 100) << "Mag";
+      press("rbShowPhase");
+      EXPECT_LE(differing(shown(), phase), size / 100) << "Phase";
+    }
+    press("rbShowGain");
+  }
 }
 
 // Read-outs at the plot's right edge are whole and keep off its frame: a
