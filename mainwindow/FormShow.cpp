@@ -1,7 +1,5 @@
 #include "mainwindow/FormShow.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace forms {
@@ -24,14 +22,5 @@ void Show(QWidget* form, Qt::WindowModality modality) {
 
 void ShowModal(QWidget* form) { Show(form, Qt::ApplicationModal); }
 void ShowModeless(QWidget* form) { Show(form, Qt::NonModal); }
-
-void CentreOnScreen(QWidget* form) {
-  if (!form) return;
-  QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = form->frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  form->move(frame.topLeft());
-}
 
 }  // namespace forms

@@ -5,6 +5,8 @@
 
 #include <QShowEvent>
 
+#include "platform/FormPlace.h"
+
 class QWidget;
 
 namespace forms {
@@ -14,7 +16,7 @@ void ShowModal(QWidget* form);
 // Not modal (a form shown modally before is made modeless again).
 void ShowModeless(QWidget* form);
 // Moves a top-level form to the centre of its screen.
-void CentreOnScreen(QWidget* form);
+using platform::CentreOnScreen;
 
 // A form that, each time the program shows it (not when the window system
 // restores it), sets its texts in FormShow and then moves to the centre of

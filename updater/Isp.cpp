@@ -2,19 +2,18 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <cstdio>
 
 #include "platform/Fonts.h"
+#include "platform/FormPlace.h"
 #include "platform/HexText.h"
 #include "platform/HidapiBackend.h"
 #include "platform/Notifier.h"
@@ -195,12 +194,7 @@ void TfmIsp::showEvent(QShowEvent* event) {
   // system's own restores keep where the user put it).
   if (!placed_ && !event->spontaneous()) {
     placed_ = true;
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    platform::CentreOnScreen(this);
   }
   QWidget::showEvent(event);
 }

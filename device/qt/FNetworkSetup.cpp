@@ -3,16 +3,16 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include "platform/FormPlace.h"
 
 namespace {
 
@@ -248,12 +248,7 @@ void TfmNetworkSetup::bnExitClick() {
 void TfmNetworkSetup::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
     FormShow();
-    // Centred on the screen.
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(s->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    platform::CentreOnScreen(this);
   }
   QDialog::showEvent(e);
 }
