@@ -1,15 +1,21 @@
-// The updater's form as the user sees it open: where it is placed. A program
+// The updater's form as the user sees it open: where it is placed and the
+// fonts it draws with. A program
 // of its own: it shows the window, whose painting runs in Qt's own worker
 // threads, so it stays out of the ThreadSanitizer build (which compiles only
 // the link and window programs).
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QPlainTextEdit>
 #include <QRect>
 #include <QScreen>
 #include <QWindow>
 #include <cstdlib>
 
+#include "platform/Fonts.h"
 #include "tests/updater/updater_rig.h"
+#include "updater/FHidData.h"
+#include "updater/FProgData.h"
 
 namespace {
 
@@ -32,6 +38,34 @@ TEST(UpdaterForm, TheWindowOpensCentredOnTheDesktop) {
   EXPECT_LE(std::abs(frame.center().y() - desk.center().y()), 1)
       << "frame at y " << frame.y() << ", height " << frame.height() << "; desktop height " << desk.height();
   EXPECT_TRUE(desk.contains(frame));
+}
+
+// Every text of the updater's windows is drawn with one of the project's
+// fonts, whatever the machine answers the form's "MS Sans Serif" and the
+// image dump's "Arial monospaced for SAP" with: the form and its controls in
+// the sans face, the dump in the mono face.
+TEST(UpdaterForm, EveryTextIsDrawnWithTheProjectsFonts) {
+  Rig r;
+  r.start(fastTimings(), images(smallImage(60)));
+  const QStringList project = platform::ProjectFamilies();
+  int fonts = 0;
+  for (QWidget* form : {static_cast<QWidget*>(r.w.get()), static_cast<QWidget*>(r.w->fmHidData),
+                        static_cast<QWidget*>(r.w->fmProgData)}) {
+    ASSERT_NE(form, nullptr);
+    QList<QWidget*> all = form->findChildren<QWidget*>();
+    all.prepend(form);
+    for (QWidget* w : all) {
+      const QString family = QFontInfo(w->font()).family();
+      EXPECT_TRUE(project.contains(family))
+          << form->objectName().toStdString() << "." << w->objectName().toStdString() << " draws in "
+          << family.toStdString();
+      ++fonts;
+    }
+  }
+  EXPECT_GT(fonts, 10);
+  EXPECT_EQ(QFontInfo(r.w->font()).family(), QFontInfo(platform::SansFont()).family());
+  EXPECT_EQ(QFontInfo(r.w->fmProgData->moShowCode->font()).family(), QFontInfo(platform::MonoFont()).family());
+  EXPECT_TRUE(QFontInfo(r.w->fmProgData->moShowCode->font()).fixedPitch());
 }
 
 }  // namespace
