@@ -1,12 +1,12 @@
 // The Gain page and the eight channel pages of the main window's form.
 #include "mainwindow/FMain.h"
 #include "mainwindow/FMainForm.h"
-#include "device/Encodings.h"
 
 #include <QScrollArea>
 
 #include "controls/BandTableHeader.h"
 #include "controls/MyPEQTable.h"
+#include "device/Encodings.h"
 
 using namespace mainform;
 

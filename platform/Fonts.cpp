@@ -63,7 +63,6 @@ QStringList ProjectFamilies() {
 }
 
 QFont SansFont() { return FormFont(FromView(fonts::kSans)); }
-QFont SerifFont() { return FormFont(FromView(fonts::kSerif)); }
 QFont MonoFont() { return FormFont(FromView(fonts::kMono)); }
 
 void UseProjectFonts() {

@@ -22,10 +22,10 @@ QString ProjectFamily(const QString& formFamily);
 // QFont has them: set them as needed.
 QFont FormFont(const QString& formFamily);
 
-// The project's three families, and their fonts as FormFont makes them.
+// The project's three families, and the sans and mono fonts as FormFont
+// makes them.
 QStringList ProjectFamilies();
 QFont SansFont();
-QFont SerifFont();
 QFont MonoFont();
 
 // Before a program's windows are made: the form names resolve to the

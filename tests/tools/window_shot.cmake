@@ -1,7 +1,15 @@
-# window-shot takes every picture of the README from the editor: it ends well
-# and writes each of them, as PNG pictures (what they show is looked at by
-# eye). Included by the tests' CMakeLists it declares the test; run with -P
-# (SHOT = the program, OUT = a folder) it is the test.
+# window-shot takes every picture of the README and every page from the
+# editor (and the updater's window): it ends well and writes each of them, as
+# PNG pictures (what they show is looked at by eye). And the windows draw
+# the same pixels whatever fonts and font settings the machine has: every
+# picture is taken three times, with the machine's font configuration (where
+# the test dependencies put the fonts that answer for the forms' family
+# names on a desktop), with the project's fonts alone, and with the
+# machine's fonts under rendering settings a desktop may choose (no
+# antialiasing, the autohinter, full hinting, colour fringes); the three
+# sets must be the same byte for byte. Included by the tests' CMakeLists it
+# declares the test; run with -P (SHOT = the program, OUT = a folder) it is
+# the test.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   if(TARGET window-shot)
     add_test(NAME test_tools_window_shot
@@ -13,16 +21,60 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
+cmake_policy(SET CMP0054 NEW)
 # A folder of this run's own: runs of the suite side by side never share it.
 string(RANDOM LENGTH 12 run)
 set(OUT "${OUT}/${run}")
 file(REMOVE_RECURSE "${OUT}")
-execute_process(COMMAND "${SHOT}" --readme "${OUT}" RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "window-shot failed (${rc}):\n${err}")
+file(MAKE_DIRECTORY "${OUT}")
+
+# The machine's configuration (or the one the caller chose); the project's
+# fonts alone: the faces of their package (platform/FontTable.h) in a
+# configuration of their own, which knows no other font and none of the
+# machine's settings; and the machine's fonts with other settings.
+set(machine "$ENV{FONTCONFIG_FILE}")
+if(machine STREQUAL "")
+  set(machine "/etc/fonts/fonts.conf")
 endif()
+set(package fonts-dejavu-core)
+execute_process(COMMAND dpkg-query -L ${package} OUTPUT_VARIABLE files RESULT_VARIABLE rc ERROR_QUIET)
+string(REGEX MATCHALL "[^\n]+\\.ttf" faces "${files}")
+if(NOT rc EQUAL 0 OR NOT faces)
+  message(FATAL_ERROR "the faces of ${package} are not installed (scripts/install-deps.sh installs them)")
+endif()
+file(MAKE_DIRECTORY "${OUT}/faces")
+foreach(face IN LISTS faces)
+  get_filename_component(name "${face}" NAME)
+  file(CREATE_LINK "${face}" "${OUT}/faces/${name}" SYMBOLIC)
+endforeach()
+set(head "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n")
+file(WRITE "${OUT}/alone.conf" "${head}  <dir>${OUT}/faces</dir>\n  <cachedir>${OUT}/cache</cachedir>\n</fontconfig>\n")
+file(WRITE "${OUT}/settings.conf" "${head}  <include ignore_missing=\"yes\">${machine}</include>
+  <match target=\"font\">
+    <edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>
+    <edit name=\"autohint\" mode=\"assign\"><bool>true</bool></edit>
+    <edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>
+    <edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>
+  </match>\n</fontconfig>\n")
+
+set(runs machine alone settings)
+foreach(r IN LISTS runs)
+  if(r STREQUAL "machine")
+    set(conf "${machine}")
+  else()
+    set(conf "${OUT}/${r}.conf")
+  endif()
+  foreach(mode readme pages)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "FONTCONFIG_FILE=${conf}" "${SHOT}" --${mode} "${OUT}/${r}/${mode}"
+                    RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "window-shot --${mode} with ${r} fonts failed (${rc}):\n${err}")
+    endif()
+  endforeach()
+endforeach()
+
 foreach(name main-window level-meters response-plot band-table channel-page compressor-page)
-  set(png "${OUT}/${name}.png")
+  set(png "${OUT}/machine/readme/${name}.png")
   if(NOT EXISTS "${png}")
     message(FATAL_ERROR "window-shot wrote no ${name}.png")
   endif()
@@ -31,5 +83,29 @@ foreach(name main-window level-meters response-plot band-table channel-page comp
     message(FATAL_ERROR "${name}.png is no PNG picture")
   endif()
 endforeach()
+
+file(GLOB_RECURSE pictures RELATIVE "${OUT}/machine" "${OUT}/machine/*.png")
+list(LENGTH pictures n)
+if(NOT n EQUAL 21)
+  message(FATAL_ERROR "window-shot wrote ${n} pictures, not the 6 of the README, the 14 pages and the updater's")
+endif()
+set(differ "")
+foreach(p IN LISTS pictures)
+  file(SHA256 "${OUT}/machine/${p}" want)
+  foreach(r alone settings)
+    set(other "${OUT}/${r}/${p}")
+    if(NOT EXISTS "${other}")
+      string(APPEND differ "  ${p}: not written with ${r} fonts\n")
+      continue()
+    endif()
+    file(SHA256 "${other}" got)
+    if(NOT got STREQUAL want)
+      string(APPEND differ "  ${p}: with ${r} fonts it differs from the machine's\n")
+    endif()
+  endforeach()
+endforeach()
+if(differ)
+  message(FATAL_ERROR "the pictures depend on the machine's fonts (kept in ${OUT}):\n${differ}")
+endif()
 file(REMOVE_RECURSE "${OUT}")
-message(STATUS "window-shot wrote every README picture")
+message(STATUS "window-shot wrote every README picture; ${n} pictures, the same with the machine's fonts, the project's alone and other font settings")

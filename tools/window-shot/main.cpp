@@ -19,8 +19,11 @@
 //     compressor-page.png  the compressor page with signal on every output
 //   window-shot --pages <folder>    the whole window on each of the 14 pages,
 //                                   reached through its page button
-//                                   (page-<name>.png), to compare a change
-//                                   that must not alter any page
+//                                   (page-<name>.png), and the updater's
+//                                   window as it opens without a device or
+//                                   firmware images (updater.png), to
+//                                   compare a change that must not alter
+//                                   any of them
 //
 // Runs without a display (offscreen platform unless one is chosen). Run it
 // inside a network namespace with only loopback, as the tests do.
@@ -47,6 +50,8 @@
 #include "platform/Timings.h"
 #include "tests/common/window_set.h"
 #include "tools/emulator/Emulator.h"
+#include "tools/emulator/FakeHid.h"
+#include "updater/Isp.h"
 
 namespace {
 
@@ -274,6 +279,26 @@ bool everyPage(Shooter& s, const QString& dir) {
   return true;
 }
 
+// The updater's window as it opens with no device on the USB (a stand-in
+// backend whose device is unplugged) and no firmware images compiled in, in
+// the editor's look that this program installs: its texts in the fonts the
+// updater resolves.
+bool updaterWindow(const QString& path) {
+  emu::Emulator em;
+  auto hid = std::make_shared<emu::FakeHidBackend>(em);
+  hid->unplug();
+  upd::TfmIsp::Setup setup;
+  setup.hid = hid;
+  upd::TfmIsp updater(std::move(setup));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  if (!updater.grab().save(path)) {
+    std::fprintf(stderr, "window-shot: could not save %s\n", qPrintable(path));
+    return false;
+  }
+  std::fprintf(stderr, "saved %s\n", qPrintable(path));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,7 +319,7 @@ int main(int argc, char** argv) {
   }
   Shooter s;
   const bool ok = s.start() && (readme  ? readmePictures(s, target)
-                                : pages ? everyPage(s, target)
+                                : pages ? everyPage(s, target) && updaterWindow(target + "/updater.png")
                                         : mainWindow(s, target));
   if (!ok) std::fprintf(stderr, "window-shot: %s\n", s.error().c_str());
   s.finish();
