@@ -523,7 +523,8 @@ TEST(UpdaterIsp, ADeviceThatLeavesBeforeTheDspStepGetsTheDownloadWhenItReturns) 
     if (awayAtTheStep) {
       r.w->tmRunStep->start(0);  // the step comes; from here on each step comes at once
       UPD_WAIT_FOR(!r.w->tmRunStep->isActive(), 5000);
-      qtpump::pumpFor(20);
+      // The step's tick has run; what it posted is handled now.
+      QCoreApplication::processEvents();
       EXPECT_EQ(r.count("F53"), 0u);
       EXPECT_TRUE(r.w->FUsbLink == nullptr);
       EXPECT_TRUE(boxes.boxes.empty());
