@@ -243,10 +243,20 @@ void TfmLinkSel::bnSetClick() {
     UpdateMainOverlays();
     if (host_.showGainPage) host_.showGainPage();
   }
-  close();
+  closing_ = true;
+  done(QDialog::Accepted);
+  closing_ = false;
 }
 
 void TfmLinkSel::bnExitClick() {
   if (FChanged == 1) RestoreFromModel();
-  close();
+  closing_ = true;
+  done(QDialog::Rejected);
+  closing_ = false;
+}
+
+void TfmLinkSel::reject() {
+  // A click the user dismissed must not stay in the grid: the next Set
+  // would apply it.
+  if (!closing_) bnExitClick();
 }

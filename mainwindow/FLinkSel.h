@@ -4,7 +4,7 @@
 // lower one; exactly one down per row). Columns are masters, rows followers:
 // rzb4LinkOut2 down means Out4 follows Out2. Set stores the grid as link
 // masks (each new member first takes its master's settings), Exit forgets
-// unapplied clicks.
+// unapplied clicks; so do Esc and the close box, which leave as Exit does.
 #include <QDialog>
 #include <cstdint>
 #include <functional>
@@ -62,6 +62,8 @@ class TfmLinkSel : public forms::ShownCentred<QDialog> {
   void rzb6LinkOut1Click(QObject* sender);
   void bnSetClick();
   void bnExitClick();
+  // Esc and the close box act as Exit.
+  void reject() override;
 
   // The grid button of a row and a column (ChannelIndex of both), or null.
   platform::BmpButton* LinkButton(int row, int column) const;
@@ -82,4 +84,5 @@ class TfmLinkSel : public forms::ShownCentred<QDialog> {
 
   LangTextFn langText_;
   LinkSelHost host_;
+  bool closing_ = false;  // Set or Exit closes the dialog itself
 };

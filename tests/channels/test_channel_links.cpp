@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QWindow>
 #include <cstring>
 
 #include "mainwindow/FCopy.h"
@@ -420,6 +421,65 @@ TEST_F(Links, CopyOffLineWithinAGroupSkipsTheSource) {
   EXPECT_EQ(m.FFirTapsUsed, used);
   EXPECT_EQ(model.GetGain(3), 123);
   EXPECT_FALSE(rig->forms->fmInformation->isVisible());
+}
+
+// Esc and the close box leave the grid as Exit does: a dismissed click is
+// not shown at the next opening, and a later Set applies only what was
+// clicked since, so the dismissed copy of Out1 over Out4 never reaches the
+// device.
+TEST_F(Links, EscAndTheCloseBoxForgetUnappliedClicks) {
+  start();
+  TfmMain& m = rig->m();
+  // The pictures with the mouse over no button (a button under the mouse is
+  // drawn hot).
+  const auto picture = [](QWidget* w) {
+    QTest::mouseMove(w->window(), QPoint(1, 1));
+    return w->grab().toImage();
+  };
+  const auto grid = [&] { return picture(dialog()->findChild<QWidget*>("rzgLinkSelOut")); };
+  const auto pageButton = [&](const char* page) { return picture(rig->find<QWidget>(QString("rzbMenu") + page)); };
+  const QImage out4 = pageButton("Out4"), out6 = pageButton("Out6");
+  openLinks();
+  const QImage stored = grid();
+  const std::pair<const char*, std::function<void()>> leaves[] = {
+      {"Esc",
+       [&] {
+         QWidget* focus = dialog()->focusWidget();
+         QTest::keyClick(focus ? focus : dialog(), Qt::Key_Escape);
+       }},
+      {"close box", [&] { dialog()->windowHandle()->close(); }},
+  };
+  for (const auto& [how, leave] : leaves) {
+    SCOPED_TRACE(how);
+    follow(5, 2);  // Out4 follows Out1
+    ASSERT_TRUE(dialog()->LinkButton(5, 2)->isDown());
+    leave();
+    EXPECT_FALSE(dialog()->isVisible());
+    openLinks();
+    EXPECT_TRUE(dialog()->LinkButton(5, 5)->isDown());
+    EXPECT_FALSE(dialog()->LinkButton(5, 2)->isDown());
+    EXPECT_TRUE(grid() == stored);
+  }
+  ASSERT_TRUE(rig->settle());
+  EXPECT_TRUE(rig->frames().empty());
+
+  follow(7, 6);  // Out6 follows Out5
+  QTest::mouseClick(dialog()->bnSet, Qt::LeftButton);
+  EXPECT_FALSE(dialog()->isVisible());
+  ASSERT_TRUE(qtpump::pumpUntil([&] { return rig->ready(); }, 15000));
+  EXPECT_EQ(head(commands(*rig), 3), (std::vector<Frame>{{MCS_COPY_CHANNEL, {6, 7}},
+                                                         {MCS_SET_LINK, {6, 0x30}},
+                                                         {MCS_SET_LINK, {7, 0}}}));
+  EXPECT_EQ(rig->frames(MCS_COPY_CHANNEL).size(), 1u);
+  EXPECT_EQ(rig->frames(MCS_SET_LINK).size(), 2u);
+  EXPECT_EQ(m.FModel->LinkMask(2), 0x01);
+  EXPECT_EQ(m.FModel->LinkMask(5), 0x08);
+  EXPECT_EQ(m.FModel->LinkedChannels(7), 0x30);
+  EXPECT_EQ(rig->modelBlock(), rig->deviceBlock());
+  // Out4's page button still shows its own name; Out6's shows its link.
+  EXPECT_TRUE(pageButton("Out4") == out4);
+  EXPECT_FALSE(pageButton("Out6") == out6);
+  EXPECT_EQ(rig->find<QAbstractButton>("rzbMenuOut6")->text(), "6=5");
 }
 
 // The grid's rows: a row that follows another master has no followers, a
