@@ -237,12 +237,23 @@ void TfmNetworkSetup::bnSetClick() {
     }
   }
 
-  if (accepted || applied) close();
+  if (accepted || applied) {
+    closing_ = true;
+    done(QDialog::Accepted);
+    closing_ = false;
+  }
 }
 
 void TfmNetworkSetup::bnExitClick() {
   if (host_.deviceId) edId->setText(QString::number(host_.deviceId()));
-  close();
+  closing_ = true;
+  done(QDialog::Rejected);
+  closing_ = false;
+}
+
+void TfmNetworkSetup::reject() {
+  // A dismissed ID must not be shown (and applied by Set) at the next opening.
+  if (!closing_) bnExitClick();
 }
 
 void TfmNetworkSetup::showEvent(QShowEvent* e) {

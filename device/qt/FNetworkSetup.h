@@ -7,7 +7,8 @@
 //     (each clamped to 255 as on leaving the edit; an empty octet refuses the
 //     address and the edits show the current one again);
 //  3. closes when the ID was accepted or the address applied.
-// Exit shows the current ID again and closes.
+// Exit shows the current ID again and closes; Esc and the close box leave
+// as Exit does.
 
 #include <QDialog>
 #include <QString>
@@ -71,6 +72,8 @@ class TfmNetworkSetup : public QDialog {
   void edIp1KeyPress(QLineEdit* edit);  // Enter
   void bnSetClick();
   void bnExitClick();
+  // Esc and the close box act as Exit.
+  void reject() override;
 
   QGroupBox* gbIdSetting;
   QLabel* lbMessage;
@@ -97,4 +100,5 @@ class TfmNetworkSetup : public QDialog {
 
   LangTextFn langText_;
   NetworkSetupHost host_;
+  bool closing_ = false;  // Set or Exit closes the dialog itself
 };
