@@ -30,6 +30,13 @@ TfmStoreName::TfmStoreName(QWidget* parent)
   btnOK = body.ok;
   bnCancel = body.cancel;
   edName->setAttribute(Qt::WA_InputMethodEnabled, false);
+  // Enter presses OK in both modes, also in recall mode where the edit only
+  // shows the name: OK is the dialog's default button, and a focused Cancel
+  // takes Enter itself. The edit leaves its Enter to the default button, so
+  // that OK is pressed once.
+  disconnect(edName, &QLineEdit::returnPressed, btnOK, &QPushButton::click);
+  btnOK->setDefault(true);
+  bnCancel->setAutoDefault(true);
   connect(btnOK, &QPushButton::clicked, this, &TfmStoreName::btnOKClick);
   connect(bnCancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
 }

@@ -2,7 +2,9 @@
 // The body the name dialogs share (the channel name and the preset name
 // dialogs): a caption line, the field's label beside the name edit, and OK
 // and Cancel under them. Enter in the edit clicks OK through the edit alone,
-// not through a default button. Each dialog connects OK and Cancel itself.
+// not through a default button (the preset name dialog, which must take Enter
+// while its edit is disabled, makes OK its default button instead). Each
+// dialog connects OK and Cancel itself.
 
 class QByteArray;
 class QDialog;
