@@ -51,7 +51,8 @@ TfmLimitCalculate::TfmLimitCalculate(QWidget* parent)
     connect(r, &QRadioButton::clicked, this, [this, r] { rbSentivity1Click(r); });
 
   // The two ways of giving the sensitivity share one place; the chosen one
-  // is in front.
+  // is in front, and the one behind it is hidden, so that neither Tab nor
+  // typing reaches edits the user cannot see.
   auto* place = new QWidget(this);
   place->setObjectName("plSentivity");
   place->setFixedSize(470, 64);
@@ -83,7 +84,7 @@ TfmLimitCalculate::TfmLimitCalculate(QWidget* parent)
   lbResultSentivity2->setMinimumWidth(40);
   s2->addWidget(lbResultSentivity2);
   s2->addWidget(text(gbSentivity2, "dBu"));
-  gbSentivity1->raise();
+  ShowSensitivityGroup(gbSentivity1);
 
   auto* grid = new QGridLayout;
   grid->addWidget(text(this, "Amplifier Power"), 0, 0);
@@ -158,8 +159,13 @@ void TfmLimitCalculate::FormShow() {
 
 void TfmLimitCalculate::rbSentivity1Click(QRadioButton* sender) {
   if (!sender) return;
-  (sender->property("Tag").toInt() != 0 ? gbSentivity2 : gbSentivity1)->raise();
+  ShowSensitivityGroup(sender->property("Tag").toInt() != 0 ? gbSentivity2 : gbSentivity1);
   Calculate();
+}
+
+void TfmLimitCalculate::ShowSensitivityGroup(QGroupBox* front) {
+  for (QGroupBox* g : {gbSentivity1, gbSentivity2}) g->setVisible(g == front);
+  front->raise();
 }
 
 double* TfmLimitCalculate::FieldOf(QLineEdit* e, limitcalc::Field* which) {

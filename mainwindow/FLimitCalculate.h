@@ -70,6 +70,8 @@ class TfmLimitCalculate : public forms::ShownCentred<QDialog> {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // Brings one sensitivity group to the front; the other one is hidden.
+  void ShowSensitivityGroup(QGroupBox* front);
   // The field an edit holds, and which.
   double* FieldOf(QLineEdit* edit, limitcalc::Field* which);
 
