@@ -4,6 +4,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -82,10 +83,15 @@ void TfmLockPassWord::tmCheckTimer() {
       if (FCheckCount <= kCheckTicks) {
         tmCheck->start(platform::timings().unlockCheckMs);
       } else {
-        // The dialog closes at once: the message belongs to the main window.
-        platform::notifier().information(parentWidget(), QGuiApplication::applicationDisplayName(),
-                                         "Check Time Out!");
-        bnCancelClick();  // as Cancel, whatever state the button is in
+        // The message first, over the prompt; once the user has closed it the
+        // prompt acts as Cancel, whatever state the button is in (unless the
+        // prompt was closed meanwhile).
+        const int showing = FShowing;
+        platform::notifier().informationThen(
+            this, QGuiApplication::applicationDisplayName(), "Check Time Out!",
+            [self = QPointer<TfmLockPassWord>(this), showing] {
+              if (self && self->isVisible() && self->FShowing == showing) self->bnCancelClick();
+            });
       }
       break;
     default:  // a verdict the device does not give: wait for another try
@@ -119,6 +125,7 @@ void TfmLockPassWord::hideEvent(QHideEvent* e) {
   if (!e->spontaneous()) {
     tmCheck->stop();
     tmCmd->stop();
+    ++FShowing;
   }
   QDialog::hideEvent(e);
 }

@@ -8,7 +8,8 @@
 //       replacement), which continues the connect sequence, and the dialog
 //       closes;
 //   255 no verdict yet: checked again, up to 31 ticks (about 3.1 s), then
-//       "Check Time Out!" and Cancel.
+//       "Check Time Out!" over the prompt, and Cancel once the message is
+//       closed.
 // Cancel (also Esc and the close box) sends the disconnect command (appended),
 // starts the main window's disconnect timer and closes.
 
@@ -76,5 +77,6 @@ class TfmLockPassWord : public forms::ShownCentred<QDialog> {
   LockPassWordHost host_;
   std::uint8_t FVerdict = kVerdictWaiting;
   std::int8_t FCheckCount = 0;
+  int FShowing = 0;  // counts the closings: a time-out message of an earlier showing continues nothing
   bool closing_ = false;
 };
