@@ -1,21 +1,28 @@
 // The test signal, source select and limiter calculator dialogs through the
-// real window against the emulator; the preset strip after a recall.
+// real window against the emulator; the preset strip after a recall; Enter in
+// the preset name dialog; leaving the network setup by Esc or the close box.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyleHints>
+#include <QTableWidget>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <cstring>
 
 #include "device/LUnitControl.h"
+#include "device/qt/FNetworkSetup.h"
 #include "mainwindow/FLimitCalculate.h"
 #include "mainwindow/FProcess.h"
 #include "mainwindow/FRecallPreset.h"
+#include "mainwindow/FStorePreset.h"
 #include "mainwindow/FSourceSelect.h"
 #include "mainwindow/FStoreName.h"
 #include "mainwindow/FTest.h"
@@ -28,6 +35,20 @@ using namespace mwtest;
 // A radio button takes a click on its mark or its caption only; the middle
 // of a button wider than its caption is neither.
 QPoint onCaption(QWidget* radio) { return {8, radio->height() / 2}; }
+
+// A key as the user presses it: to the control that has the window's focus.
+void pressKey(QWidget* window, Qt::Key key) {
+  QWidget* focus = window->focusWidget();
+  QTest::keyClick(focus ? focus : window, key);
+}
+
+// A control's picture with the mouse over no control (a control under the
+// mouse may be drawn hot).
+QImage picture(QWidget* w) {
+  QTest::mouseMove(w->window(), QPoint(1, 1));
+  QCoreApplication::processEvents();
+  return w->grab().toImage();
+}
 
 class Dialogs : public MainWindowTest {
  protected:
@@ -190,6 +211,126 @@ TEST_F(Dialogs, LimiterCalculatorTypedValues) {
   EXPECT_EQ(c->lbResultSentivity2->text(), "37.3");
   QTest::mouseClick(c->rbSentivity1, Qt::LeftButton, {}, onCaption(c->rbSentivity1));
   EXPECT_EQ(c->lbThresholdResultAes->text(), "42.0");
+}
+
+// With Sentivity1 chosen the Sentivity2 group behind it takes no focus: Tab
+// from the typed sensitivity goes on to the speaker's power, and what is typed
+// next changes nothing the user cannot see.
+TEST_F(Dialogs, LimiterCalculatorTabSkipsTheCoveredSensitivityGroup) {
+  start(false);
+  TfmLimitCalculate* c = forms->fmLimitCalculate;
+  main->Find<QAction>("LimitCalculate")->trigger();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+  QTest::mouseClick(c->rbSentivity2, Qt::LeftButton, {}, onCaption(c->rbSentivity2));
+  const QImage computed = picture(c->gbSentivity2);
+  QTest::mouseClick(c->rbSentivity1, Qt::LeftButton, {}, onCaption(c->rbSentivity1));
+
+  QTest::mouseClick(c->edSentivity1, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), c->edSentivity1);
+  pressKey(c, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), c->edPowerAes);
+  QTest::keyClicks(QApplication::focusWidget(), "600");
+  pressKey(c, Qt::Key_Tab);
+  EXPECT_EQ(c->edPowerAes->text(), "600.0");
+  EXPECT_EQ(c->lbThresholdResultAes->text(), " 7.8");
+  EXPECT_DOUBLE_EQ(c->FAmpVolts, 0.775);
+  EXPECT_DOUBLE_EQ(c->FAmpPower, 200.0);
+  EXPECT_DOUBLE_EQ(c->FAmpLoad, 4.0);
+
+  // The other way round: the typed sensitivity is out of reach.
+  QTest::mouseClick(c->rbSentivity2, Qt::LeftButton, {}, onCaption(c->rbSentivity2));
+  EXPECT_TRUE(picture(c->gbSentivity2) == computed);
+  EXPECT_EQ(c->lbThresholdResultAes->text(), " 7.8");
+  QTest::mouseClick(c->edSentivity2Ohms, Qt::LeftButton);
+  pressKey(c, Qt::Key_Backtab);
+  pressKey(c, Qt::Key_Backtab);
+  pressKey(c, Qt::Key_Backtab);
+  EXPECT_NE(QApplication::focusWidget(), c->edSentivity1);
+  QTest::keyClicks(QApplication::focusWidget(), "9");
+  EXPECT_EQ(c->edSentivity1->text(), "31.2");
+}
+
+// Enter in the preset name dialog presses OK once, in store mode (the edit
+// has the focus) and in recall mode (the edit only shows the name).
+TEST_F(Dialogs, EnterConfirmsThePresetNameDialog) {
+  ASSERT_TRUE(startUploaded());
+  TfmStoreName* name = forms->fmStoreName;
+  struct Case {
+    const char* list;  // the main window's button
+    QDialog* dialog;
+    int row;
+    std::uint8_t code;  // what the device receives
+    std::vector<std::uint8_t> payload;
+  } cases[] = {
+      {"bStore", forms->fmStorePreset, 2, MCS_STORE_PRESET, {3}},
+      {"bRecall", forms->fmRecallPreset, 3, MCS_RECALL_PRESET, {3}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.list);
+    ASSERT_TRUE(settle());
+    clear();
+    QTest::mouseClick(main->Find<QWidget>(k.list), Qt::LeftButton);
+    ASSERT_TRUE(k.dialog->isVisible());
+    auto* table = k.dialog->findChild<QTableWidget*>("vledPresetName");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(k.row, 1)).center());
+    ASSERT_TRUE(name->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(name));
+    pressKey(name, Qt::Key_Return);
+    ASSERT_FALSE(name->isVisible());
+    EXPECT_FALSE(k.dialog->isVisible());
+    ASSERT_TRUE(pumpUntil([&] { return count(k.code) == 1 && ready(); }, 30000));
+    EXPECT_EQ(count(k.code), 1);
+    EXPECT_EQ(lastPayload(k.code), k.payload);
+    EXPECT_EQ(main->Find<QLabel>("lbPstNum")->text(), "U03");
+  }
+}
+
+// Leaving the network setup by Esc or the close box is leaving by Exit: the
+// next opening shows the current ID, and Set then applies that, not what was
+// typed and dismissed.
+TEST_F(Dialogs, NetworkSetupForgetsADismissedId) {
+  ASSERT_TRUE(startUploaded());
+  TfmNetworkSetup* d = forms->fmNetworkSetup;
+  QAction* menu = main->Find<QAction>("NetworkSetup");
+  // A caret that does not blink: the edit's picture is the same at every grab.
+  const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+  QGuiApplication::styleHints()->setCursorFlashTime(0);
+  const auto open = [&] {
+    menu->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    QCoreApplication::processEvents();  // the edit's text selected on entry
+  };
+  open();
+  ASSERT_EQ(d->edId->text(), "1");
+  const QImage shown = picture(d->edId);
+  const std::pair<const char*, std::function<void()>> leaves[] = {
+      {"Esc", [&] { pressKey(d, Qt::Key_Escape); }},
+      {"close box", [&] { d->windowHandle()->close(); }},
+  };
+  for (const auto& [how, leave] : leaves) {
+    SCOPED_TRACE(how);
+    d->edId->setFocus(Qt::MouseFocusReason);
+    d->edId->selectAll();
+    QTest::keyClicks(d->edId, "99");
+    ASSERT_EQ(d->edId->text(), "99");
+    leave();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(main->FDeviceId, 1);
+    open();
+    EXPECT_EQ(d->edId->text(), "1");
+    EXPECT_TRUE(picture(d->edId) == shown);
+  }
+  QGuiApplication::styleHints()->setCursorFlashTime(flash);
+
+  ASSERT_TRUE(settle());
+  clear();
+  QTest::mouseClick(d->bnSet, Qt::LeftButton);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(main->FDeviceId, 1);
+  EXPECT_EQ(main->Find<QLabel>("lbShowIdNumber")->text(), "ID : 1");
+  // The level polls that follow still go to device 1.
+  ASSERT_TRUE(pumpUntil([&] { return count(MCS_LEVELS) >= 2; }, 5000));
+  for (const emu::FrameRecord& r : em.device().received()) EXPECT_EQ(r.bytes.at(3), 1) << int(r.code);
 }
 
 TEST_F(Dialogs, AfterARecallTheStripShowsTheRecalledPresetsNumberAndName) {
