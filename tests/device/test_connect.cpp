@@ -3,10 +3,12 @@
 // that hangs up, a foreign device ID, and the reply dispatcher's table.
 // Every test points the editor at 127.0.0.1 (the emulator) or 0.0.0.0.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -398,6 +400,46 @@ TEST_F(Connect, LockedDeviceThatGivesNoVerdictTimesOutAndDisconnects) {
     EXPECT_FALSE(Received(MCS_PRESET_TABLE));
     forms.reset();
   }
+}
+
+// No verdict: "Check Time Out!" shows over the prompt, which stays open under
+// it; only once the user has closed the message does the prompt act as
+// Cancel: the disconnect, then offline.
+TEST_F(Connect, UnlockTimeOutShowsTheMessageBeforeItDisconnects) {
+  platform::setNotifier(nullptr);  // the program's own message box
+  HoldDisconnectDelay();
+  em.device().setLocked(true);
+  em.device().setHandler(MCS_PASS_SUBMIT, [](emu::DeviceState&, const LCmd&, std::uint32_t*) {
+    return std::vector<LCmd>{LCmd(0, MCS_ACK)};
+  });
+  Start(Medium::Tcp);
+  TfmLockPassWord* lock = forms->fmLockPassWord;
+  DSP_WAIT_FOR(lock->isVisible(), 20000);
+  lock->edName->setText("5093");
+  QTest::mouseClick(lock->btnOK, Qt::LeftButton);
+  const auto shownBox = []() -> QMessageBox* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
+    return nullptr;
+  };
+  DSP_WAIT_FOR(shownBox(), 20000);
+  QMessageBox* box = shownBox();
+  EXPECT_EQ(box->text(), "Check Time Out!");
+  EXPECT_TRUE(lock->isVisible());
+  // Everything sent so far is answered, and none of it gave the device up.
+  DSP_WAIT_FOR(main->OpenLink() && !main->OpenLink()->Busy() && main->OpenLink()->QueueLength() == 0, 20000);
+  EXPECT_FALSE(Received(MCS_DISCONNECT));
+  EXPECT_FALSE(main->Find<QTimer>("tmDisconnect")->isActive());
+  EXPECT_EQ(main->FConnected, 1);
+
+  QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  EXPECT_FALSE(lock->isVisible());
+  DSP_WAIT_FOR(Received(MCS_DISCONNECT), 20000);
+  DSP_WAIT_FOR(EndDisconnectDelay(), 20000);
+  DSP_WAIT_FOR(main->OpenLink() == nullptr, 20000);
+  EXPECT_EQ(main->FConnected, 0);
+  EXPECT_EQ(ButtonText(), "OffLine");
+  EXPECT_FALSE(Received(MCS_PRESET_TABLE));
 }
 
 TEST_F(Connect, LockMenusReachTheDeviceAndLockingGoesOffline) {
