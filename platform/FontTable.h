@@ -14,8 +14,18 @@
 // sans face is of the wide, open kind the forms' sans fonts are, with
 // figures that stay apart at 11 pixels ("1" from "l", "0" from "O"); its
 // serif face replaces the forms' Times, whose metric twins (the machines'
-// usual answer) read "10" as "l0" at that size. It covers every character
-// the windows show (the degree, plus-minus and micro signs among them).
+// usual answer) read "10" as "l0" at that size. It covers every Latin
+// character the windows show (the degree, plus-minus and micro signs and
+// the arrows among them).
+//
+// DejaVu has no Chinese characters (the gate page's captions, the Chinese
+// language's texts, the Chinese code table). Those come from one more face
+// the project installs, Droid Sans Fallback (Debian's fonts-droid-fallback),
+// which Qt takes for every character the DejaVu face lacks before the
+// machine's own choice (platform/Fonts.cpp). It holds every simplified and
+// traditional character the texts use, in a plain sans (hei) design that
+// stays open at the windows' 9 to 16 pixels; a machine with ghostscript
+// has it already.
 #include <array>
 #include <string_view>
 
@@ -26,8 +36,17 @@ inline constexpr std::string_view kSerif = "DejaVu Serif";
 inline constexpr std::string_view kMono = "DejaVu Sans Mono";
 inline constexpr std::array<std::string_view, 3> kProjectFamilies = {kSans, kSerif, kMono};
 
-// The Debian package that installs the faces above.
-inline constexpr std::string_view kPackage = "fonts-dejavu-core";
+// The face that draws the characters the three lack: the Chinese ones.
+inline constexpr std::string_view kChinese = "Droid Sans Fallback";
+
+// Every face the project installs, in the order Qt tries them for a
+// character: the text's own family first (one of kProjectFamilies), then
+// kChinese.
+inline constexpr std::array<std::string_view, 4> kProjectFaces = {kSans, kSerif, kMono, kChinese};
+
+// The Debian packages that install the faces above (DejaVu; Droid Sans
+// Fallback).
+inline constexpr std::array<std::string_view, 2> kPackages = {"fonts-dejavu-core", "fonts-droid-fallback"};
 
 // The family names the forms and the code give, each with the project face
 // that draws it (matched without regard to case).

@@ -20,12 +20,13 @@ QString FromView(std::string_view s) { return QString::fromUtf8(s.data(), static
 // autohinter): greys, light hinting by the font's own instructions, no
 // colour fringes. Qt takes hinting and subpixel rendering from the font
 // (FormFont sets them); antialiasing and the autohinter only from the
-// font configuration, so these rules join it, after the machine's own.
-// Other fonts (a character none of the project's faces has) keep the
-// machine's settings.
+// font configuration, so these rules join it, after the machine's own;
+// the Chinese face, which Qt loads for the characters the others lack,
+// takes the same rules. Other fonts (a character none of the project's
+// faces has) keep the machine's settings.
 void PinRendering() {
   std::string rules = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\"><fontconfig>";
-  for (std::string_view f : fonts::kProjectFamilies)
+  for (std::string_view f : fonts::kProjectFaces)
     rules += "<match target=\"font\"><test name=\"family\" qual=\"any\"><string>" + std::string(f) +
              "</string></test>"
              "<edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit>"
@@ -50,7 +51,9 @@ QString ProjectFamily(const QString& formFamily) {
 
 QFont FormFont(const QString& formFamily) {
   QFont f;
-  f.setFamilies({ProjectFamily(formFamily)});
+  // Qt draws a character from the first of these that has it, before the
+  // fallbacks the machine's font configuration proposes.
+  f.setFamilies({ProjectFamily(formFamily), FromView(fonts::kChinese)});
   f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
   f.setHintingPreference(QFont::PreferVerticalHinting);
   return f;
@@ -62,22 +65,42 @@ QStringList ProjectFamilies() {
   return out;
 }
 
+QStringList ProjectFaces() {
+  QStringList out;
+  for (std::string_view f : fonts::kProjectFaces) out << FromView(f);
+  return out;
+}
+
 QFont SansFont() { return FormFont(FromView(fonts::kSans)); }
 QFont MonoFont() { return FormFont(FromView(fonts::kMono)); }
 
 void UseProjectFonts() {
-  for (const fonts::FormFamily& f : fonts::kFormFamilies)
-    if (!QFont::substitutes(FromView(f.form)).contains(FromView(f.project)))
-      QFont::insertSubstitution(FromView(f.form), FromView(f.project));
+  // A font that names a family (or a style sheet that does) is drawn with
+  // the first installed family of that name and its substitutes; the later
+  // ones, and then the machine's fallbacks, draw the characters it lacks.
+  // Qt follows one step of this table only: each form name lists its
+  // project family and the Chinese face, each project family the Chinese
+  // face.
+  const QString chinese = FromView(fonts::kChinese);
+  for (const fonts::FormFamily& f : fonts::kFormFamilies) {
+    QFont::removeSubstitutions(FromView(f.form));
+    QFont::insertSubstitutions(FromView(f.form), {FromView(f.project), chinese});
+  }
+  for (const QString& family : ProjectFamilies()) {
+    QFont::removeSubstitutions(family);
+    QFont::insertSubstitution(family, chinese);
+  }
   static bool checked = false;
   if (!checked) {
     checked = true;
     PinRendering();
     const QStringList installed = QFontDatabase::families();
-    for (const QString& family : ProjectFamilies())
+    QStringList packages;
+    for (std::string_view p : fonts::kPackages) packages << FromView(p);
+    for (const QString& family : ProjectFaces())
       if (!installed.contains(family))
-        qWarning().noquote() << "The font" << family << "is not installed (Debian package"
-                             << FromView(fonts::kPackage) << "); texts will look different.";
+        qWarning().noquote() << "The font" << family << "is not installed (Debian packages"
+                             << packages.join(", ") << "); texts will look different.";
   }
   QFont app = SansFont();
   app.setPixelSize(kAppFontPixels);

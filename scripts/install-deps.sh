@@ -9,14 +9,16 @@ PKGS=(
   libhidapi-dev libserialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang iproute2 util-linux
-  # The fonts every text is drawn with (platform/FontTable.h).
-  fonts-dejavu-core
+  # The fonts every text is drawn with (platform/FontTable.h): DejaVu, and
+  # the Chinese face for the Chinese texts.
+  fonts-dejavu-core fonts-droid-fallback
 )
 if [ "${1:-}" = "--tests" ]; then
   # The fonts a desktop machine answers the forms' family names with
-  # ("Times New Roman", "Tahoma", ...): the tests show that no window text
-  # is drawn with them.
-  PKGS+=(fonts-urw-base35)
+  # ("Times New Roman", "Tahoma", ...), and a Chinese face the machine's
+  # font configuration prefers to the project's: the tests show that no
+  # window text is drawn with them.
+  PKGS+=(fonts-urw-base35 fonts-wqy-microhei)
 fi
 
 missing=()

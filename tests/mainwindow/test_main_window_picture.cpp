@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QStyle>
@@ -38,6 +37,7 @@
 #include "platform/Widgets.h"
 #include "response/PeqRules.h"
 #include "response/TypedFrequency.h"
+#include "tests/common/drawn_faces.h"
 #include "tests/mainwindow/main_fixture.h"
 
 namespace {
@@ -320,103 +320,122 @@ TEST_F(WindowPicture, BandTableHeaderWordsStandOverTheirColumns) {
 
 // ---- glyphs -------------------------------------------------------------------
 
-// The characters of `text` the font does not hold (blanks and line ends
-// aside), in the font the platform resolves for it.
-QString missingGlyphs(const QString& text, const QFont& font) {
-  const QRawFont raw = QRawFont::fromFont(font);
-  QString missing;
-  for (const uint u : text.toUcs4()) {
-    const char32_t c = u;
-    if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control) continue;
-    if (!raw.supportsCharacter(c)) missing += QString::fromUcs4(&c, 1);
+// The characters of the Chinese texts: the Simplified table's, the gate
+// page's captions (traditional) and the Chinese code table's, each once.
+QString chineseCharacters(const LangTexts& languages, const AppForms& forms) {
+  QString all;
+  for (const QString& key : languages.Simplified().Keys()) all += languages.Simplified().Text(key);
+  for (const char* caption : {"lbGateThresholdInA", "lbGateAttackInA", "lbGateReleaseInA", "lbGateHoldInA"})
+    if (auto* l = forms.fmMain->Find<QLabel>(caption)) all += l->text();
+  const CodeTableContent table = TfmRs232Code::Content();
+  all += table.caption + table.closeCaption + table.heading;
+  for (const CodeTableSection& section : table.sections) {
+    all += section.title + section.header[0] + section.header[1] + section.header[2];
+    for (const CodeTableRow& row : section.rows) all += row.code + row.name + row.data;
   }
-  return missing;
+  QString out;
+  for (const uint u : all.toUcs4()) {
+    const char32_t c = u;
+    const QString one = QString::fromUcs4(&c, 1);
+    if (c > 0x7F && !out.contains(one)) out += one;
+  }
+  return out;
 }
 
-// The gate page cannot be opened: no visible control leads to it, and its
-// captions are fixed texts of the form, not language texts.
-bool gatePage(const QWidget* w) {
-  for (; w; w = w->parentWidget())
-    if (w->objectName() == "rzgFftGate" || w->objectName() == "rzgParamGate") return true;
-  return false;
-}
-
-// Every text of the window set, in the font of the control that shows it:
-// labels, buttons, group titles, edits, drop-down items and the menus the
-// user can open; and every text of the language the window speaks in the
-// application's font, which the message boxes and the painted controls use.
+// Every text of the window set, in the font of the control that shows it, is
+// drawn from the project's faces, each character with a glyph of its own
+// (no empty box): labels, buttons, group titles, edits, drop-down items and
+// the menus the user can open, in English and in Chinese (the gate page's
+// fixed Chinese captions among them); every text of both languages in the
+// application's font, which the message boxes and the painted controls use;
+// and the Chinese code table's texts in its window's font.
 TEST_F(WindowPicture, NoTextShowsAGlyphItsFontLacks) {
   start(false);
-  ASSERT_TRUE(QRawFont::fromFont(QApplication::font()).isValid());
-  const auto check = [](const QString& where, const QString& text, const QFont& font) {
-    const QString missing = missingGlyphs(text, font);
-    EXPECT_TRUE(missing.isEmpty()) << where.toStdString() << ": \"" << text.toStdString() << "\" lacks \""
-                                   << missing.toStdString() << "\" in " << QFontInfo(font).family().toStdString();
+  const QStringList faces = platform::ProjectFaces();
+  const auto check = [&](const QString& where, const QString& text, const QFont& font) {
+    const QString stray = drawn::strayCharacters(text, font, faces);
+    EXPECT_TRUE(stray.isEmpty()) << where.toStdString() << ": \"" << text.toStdString() << "\" draws "
+                                 << stray.toStdString() << "in " << QFontInfo(font).family().toStdString();
   };
   int texts = 0;
-  for (QWidget* form : *forms) {
-    // The Chinese code table opens only in the Chinese language, which the
-    // hidden language menu alone can choose.
-    if (form == forms->fmRs232Code) continue;
-    QList<QWidget*> all = form->findChildren<QWidget*>();
-    all.prepend(form);
-    for (QWidget* w : all) {
-      if (w->window() != form) continue;  // a window of its own: its own turn
-      if (gatePage(w)) continue;
-      if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) continue;  // below
-      QStringList shown;
-      if (auto* l = qobject_cast<QLabel*>(w)) shown << l->text();
-      else if (auto* b = qobject_cast<QAbstractButton*>(w)) shown << b->text();
-      else if (auto* g = qobject_cast<QGroupBox*>(w)) shown << g->title();
-      else if (auto* e = qobject_cast<QLineEdit*>(w)) shown << e->text();
-      else if (auto* c = qobject_cast<QComboBox*>(w))
-        for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
-      for (const QString& t : shown) {
-        check(form->objectName() + "." + w->objectName(), t, w->font());
-        ++texts;
+  const auto everyControl = [&] {
+    for (QWidget* form : *forms) {
+      QList<QWidget*> all = form->findChildren<QWidget*>();
+      all.prepend(form);
+      for (QWidget* w : all) {
+        if (w->window() != form) continue;  // a window of its own: its own turn
+        if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) continue;  // below
+        QStringList shown;
+        if (auto* l = qobject_cast<QLabel*>(w)) shown << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) shown << b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) shown << g->title();
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) shown << e->text();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+          for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
+        for (const QString& t : shown) {
+          check(form->objectName() + "." + w->objectName(), t, w->font());
+          ++texts;
+        }
       }
     }
-  }
-  // The menus a user can open: the bar's visible entries and theirs.
-  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-    for (QAction* a : menu->actions()) {
-      if (!a->isVisible() || a->isSeparator()) continue;
-      check(a->objectName(), a->text(), menu->font());
+    // The menus a user can open: the bar's visible entries and theirs.
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+      for (QAction* a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        check(a->objectName(), a->text(), menu->font());
+        ++texts;
+        if (a->menu()) walk(a->menu());
+      }
+    };
+    QMenuBar* bar = main->menuBar();
+    for (QAction* a : bar->actions()) {
+      if (!a->isVisible()) continue;
+      check(a->objectName(), a->text(), bar->font());
       ++texts;
       if (a->menu()) walk(a->menu());
     }
   };
-  QMenuBar* bar = main->menuBar();
-  for (QAction* a : bar->actions()) {
-    if (!a->isVisible()) continue;
-    check(a->objectName(), a->text(), bar->font());
-    ++texts;
-    if (a->menu()) walk(a->menu());
-  }
+  everyControl();
   EXPECT_GT(texts, 1000);
+  // The Chinese language, chosen as the hidden language menu's entry does.
+  main->LanguageMenuClick(0);
+  ASSERT_EQ(main->FLanguage, "ChineseGB");
+  texts = 0;
+  everyControl();
+  EXPECT_GT(texts, 1000);
+  main->LanguageMenuClick(2);
 
-  // The language's own texts. The language menu, which names the languages
-  // in their own script, is hidden: its two names are never shown.
-  EXPECT_FALSE(action("LanguageSel")->isVisible());
+  // Both languages' own texts (the hidden language menu's names among them).
   const LangTexts languages;
-  const LangTable& english = languages.English();
-  for (const QString& key : english.Keys()) {
-    if (key == "SID_LANGUAGE" || key == "SID_CHINESE_SIMPLIFIED") continue;
-    check(key, english.Text(key), QApplication::font());
-  }
+  for (const LangTable* table : {&languages.English(), &languages.Simplified()})
+    for (const QString& key : table->Keys()) check(key, table->Text(key), QApplication::font());
+  // The Chinese code table: every character of its texts, and the same
+  // characters in every font its window holds (its tables are painted in
+  // the window's families).
+  const QString chinese = chineseCharacters(languages, *forms);
+  EXPECT_GT(chinese.size(), 300);
+  QList<QWidget*> table = forms->fmRs232Code->findChildren<QWidget*>();
+  table.prepend(forms->fmRs232Code);
+  for (QWidget* w : table) check("fmRs232Code." + w->objectName(), chinese, w->font());
 }
 
 // Every text of the window set is drawn with one of the project's fonts,
 // whatever family name the form gave (the plots' "Tahoma" and "Times New
 // Roman" among them) and whatever fonts the machine has: the font each
-// control, menu and plot draws with resolves to a project family.
+// control, menu and plot draws with resolves to a project family, and the
+// Chinese characters any of them may show come from the project's Chinese
+// face, not from the machine's choice.
 TEST_F(WindowPicture, EveryTextIsDrawnWithTheProjectsFonts) {
   start(false);
   const QStringList project = platform::ProjectFamilies();
+  const QStringList faces = platform::ProjectFaces();
+  const QString chinese = chineseCharacters(LangTexts(), *forms);
   int fonts = 0;
   const auto check = [&](const QString& where, const QFont& font) {
     const QString family = QFontInfo(font).family();
     EXPECT_TRUE(project.contains(family)) << where.toStdString() << " draws in " << family.toStdString();
+    const QString stray = drawn::strayCharacters(chinese, font, faces);
+    EXPECT_TRUE(stray.isEmpty()) << where.toStdString() << " draws " << stray.toStdString();
     ++fonts;
   };
   check("the application", QApplication::font());

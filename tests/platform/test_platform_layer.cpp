@@ -1,5 +1,6 @@
-// The platform layer: codec, endpoints, control lookup, stand-in controls and
-// the exception guard.
+// The platform layer: codec, endpoints, control lookup, stand-in controls,
+// the exception guard and the fonts' fallback.
+#include "tests/common/drawn_faces.h"
 #include "tests/common/lookup_misses.h"
 #include "tests/common/qt_wait.h"
 #include "platform/AnsiCodec.h"
@@ -7,9 +8,13 @@
 #include "platform/Controls.h"
 #include "platform/Endpoints.h"
 #include "platform/FileDialogs.h"
+#include "platform/FontTable.h"
+#include "platform/Fonts.h"
 #include "platform/Notifier.h"
 #include "platform/Widgets.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -253,6 +258,48 @@ TEST(FileDialogs, ConvertsPairFiltersToQtFilters) {
   EXPECT_EQ(platform::toQtFilter("*.prs|*.prs"), "*.prs (*.prs)");
   EXPECT_EQ(platform::toQtFilter("*.csv|*.csv|*.txt|*.txt"), "*.csv (*.csv);;*.txt (*.txt)");
   EXPECT_EQ(platform::toQtFilter("Text (*.txt)"), "Text (*.txt)");
+}
+
+// Chinese characters (simplified and traditional) are drawn with the
+// project's Chinese face, before the face the machine's font configuration
+// would choose (the test dependencies install one it prefers), whichever
+// way a font reaches a text: the application's font, a font FormFont makes,
+// a font or a style sheet that names a form's family or a project family
+// alone; the rest of the text stays in the family's own project face.
+TEST(ProjectFonts, ChineseCharactersComeFromTheProjectsChineseFace) {
+  const QString chinese = QString::fromUtf8("\u95a5\u503c\u555f\u52d5\u6062\u5fa9 \u9608\u503c\u542f\u52a8\u6062\u590d");
+  const QStringList faces = platform::ProjectFaces();
+  const auto check = [&](const QString& how, const QFont& font) {
+    const QString stray = drawn::strayCharacters(chinese, font, faces);
+    EXPECT_TRUE(stray.isEmpty()) << how.toStdString() << " draws " << stray.toStdString();
+    const drawn::Faces f = drawn::facesOf("dB " + chinese, font);
+    EXPECT_TRUE(f.faces.contains(QFontInfo(font).family(), Qt::CaseInsensitive) &&
+                f.faces.contains(QString::fromUtf8(fonts::kChinese.data(), qsizetype(fonts::kChinese.size())),
+                                 Qt::CaseInsensitive))
+        << how.toStdString() << " draws in " << f.faces.join(", ").toStdString();
+  };
+  check("the application's font", QApplication::font());
+  QStringList names;
+  for (const fonts::FormFamily& f : fonts::kFormFamilies) names << QString::fromUtf8(f.form.data(), qsizetype(f.form.size()));
+  names << platform::ProjectFamilies();
+  for (const QString& name : names) {
+    check("FormFont(" + name + ")", platform::FormFont(name));
+    QFont alone;
+    alone.setFamilies({name});
+    check("a font of " + name + " alone", alone);
+    QLabel label;
+    label.setStyleSheet("font-family: '" + name + "'; font-size: 12px");
+    label.ensurePolished();
+    check("a style sheet naming " + name, label.font());
+  }
+  // A font FormFont makes names the Chinese face itself: it holds where the
+  // substitution table does not (before UseProjectFonts).
+  for (const QString& family : platform::ProjectFamilies()) {
+    const QStringList kept = QFont::substitutes(family);
+    QFont::removeSubstitutions(family);
+    check("FormFont(" + family + ") without substitutes", platform::FormFont(family));
+    QFont::insertSubstitutions(family, kept);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 # window-shot takes every picture of the README and every page from the
-# editor (and the updater's window): it ends well and writes each of them, as
+# editor (and Out5's page and the code table in the Chinese language, and the
+# updater's window): it ends well and writes each of them, as
 # PNG pictures (what they show is looked at by eye). And the windows draw
 # the same pixels whatever fonts and font settings the machine has: every
 # picture is taken three times, with the machine's font configuration (where
 # the test dependencies put the fonts that answer for the forms' family
-# names on a desktop), with the project's fonts alone, and with the
+# names on a desktop, and a Chinese face the machine prefers to the
+# project's), with the project's fonts alone, and with the
 # machine's fonts under rendering settings a desktop may choose (no
 # antialiasing, the autohinter, full hinting, colour fringes); the three
 # sets must be the same byte for byte. Included by the tests' CMakeLists it
@@ -29,23 +31,25 @@ file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 
 # The machine's configuration (or the one the caller chose); the project's
-# fonts alone: the faces of their package (platform/FontTable.h) in a
+# fonts alone: the faces of their packages (platform/FontTable.h: DejaVu and
+# the Chinese face), as the machine's font folders hold them, in a
 # configuration of their own, which knows no other font and none of the
 # machine's settings; and the machine's fonts with other settings.
 set(machine "$ENV{FONTCONFIG_FILE}")
 if(machine STREQUAL "")
   set(machine "/etc/fonts/fonts.conf")
 endif()
-set(package fonts-dejavu-core)
-execute_process(COMMAND dpkg-query -L ${package} OUTPUT_VARIABLE files RESULT_VARIABLE rc ERROR_QUIET)
-string(REGEX MATCHALL "[^\n]+\\.ttf" faces "${files}")
-if(NOT rc EQUAL 0 OR NOT faces)
-  message(FATAL_ERROR "the faces of ${package} are not installed (scripts/install-deps.sh installs them)")
-endif()
 file(MAKE_DIRECTORY "${OUT}/faces")
-foreach(face IN LISTS faces)
-  get_filename_component(name "${face}" NAME)
-  file(CREATE_LINK "${face}" "${OUT}/faces/${name}" SYMBOLIC)
+foreach(package fonts-dejavu-core fonts-droid-fallback)
+  execute_process(COMMAND dpkg-query -L ${package} OUTPUT_VARIABLE files RESULT_VARIABLE rc ERROR_QUIET)
+  string(REGEX MATCHALL "/usr/share/fonts/[^\n]+\\.ttf" faces "${files}")
+  if(NOT rc EQUAL 0 OR NOT faces)
+    message(FATAL_ERROR "the faces of ${package} are not installed (scripts/install-deps.sh installs them)")
+  endif()
+  foreach(face IN LISTS faces)
+    get_filename_component(name "${face}" NAME)
+    file(CREATE_LINK "${face}" "${OUT}/faces/${name}" SYMBOLIC)
+  endforeach()
 endforeach()
 set(head "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n")
 file(WRITE "${OUT}/alone.conf" "${head}  <dir>${OUT}/faces</dir>\n  <cachedir>${OUT}/cache</cachedir>\n</fontconfig>\n")
@@ -86,8 +90,9 @@ endforeach()
 
 file(GLOB_RECURSE pictures RELATIVE "${OUT}/machine" "${OUT}/machine/*.png")
 list(LENGTH pictures n)
-if(NOT n EQUAL 21)
-  message(FATAL_ERROR "window-shot wrote ${n} pictures, not the 6 of the README, the 14 pages and the updater's")
+if(NOT n EQUAL 23)
+  message(FATAL_ERROR "window-shot wrote ${n} pictures, not the 6 of the README, the 14 pages, the 2 in Chinese and "
+                      "the updater's")
 endif()
 set(differ "")
 foreach(p IN LISTS pictures)
@@ -108,4 +113,4 @@ if(differ)
   message(FATAL_ERROR "the pictures depend on the machine's fonts (kept in ${OUT}):\n${differ}")
 endif()
 file(REMOVE_RECURSE "${OUT}")
-message(STATUS "window-shot wrote every README picture; ${n} pictures, the same with the machine's fonts, the project's alone and other font settings")
+message(STATUS "window-shot wrote every README picture; ${n} pictures (the Chinese ones among them), the same with the machine's fonts, the project's alone and other font settings")

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/Fonts.h"
+#include "tests/common/drawn_faces.h"
 #include "tests/updater/updater_rig.h"
 #include "updater/FHidData.h"
 #include "updater/FProgData.h"
@@ -43,11 +44,14 @@ TEST(UpdaterForm, TheWindowOpensCentredOnTheDesktop) {
 // Every text of the updater's windows is drawn with one of the project's
 // fonts, whatever the machine answers the form's "MS Sans Serif" and the
 // image dump's "Arial monospaced for SAP" with: the form and its controls in
-// the sans face, the dump in the mono face.
+// the sans face, the dump in the mono face; and Chinese characters (simplified
+// and traditional) in any of them from the project's Chinese face.
 TEST(UpdaterForm, EveryTextIsDrawnWithTheProjectsFonts) {
   Rig r;
   r.start(fastTimings(), images(smallImage(60)));
   const QStringList project = platform::ProjectFamilies();
+  const QStringList faces = platform::ProjectFaces();
+  const QString chinese = QString::fromUtf8("\u5347\u7ea7\u56fa\u4ef6\u95a5\u503c\u555f\u52d5");
   int fonts = 0;
   for (QWidget* form : {static_cast<QWidget*>(r.w.get()), static_cast<QWidget*>(r.w->fmHidData),
                         static_cast<QWidget*>(r.w->fmProgData)}) {
@@ -59,6 +63,9 @@ TEST(UpdaterForm, EveryTextIsDrawnWithTheProjectsFonts) {
       EXPECT_TRUE(project.contains(family))
           << form->objectName().toStdString() << "." << w->objectName().toStdString() << " draws in "
           << family.toStdString();
+      const QString stray = drawn::strayCharacters(chinese, w->font(), faces);
+      EXPECT_TRUE(stray.isEmpty()) << form->objectName().toStdString() << "." << w->objectName().toStdString()
+                                   << " draws " << stray.toStdString();
       ++fonts;
     }
   }

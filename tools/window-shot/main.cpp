@@ -21,13 +21,18 @@
 //                                   reached through its page button
 //                                   (page-<name>.png), and the updater's
 //                                   window as it opens without a device or
-//                                   firmware images (updater.png), to
-//                                   compare a change that must not alter
-//                                   any of them
+//                                   firmware images (updater.png), and in
+//                                   the Chinese language Out5's page with
+//                                   its plot (page-Out5-chinese.png) and
+//                                   the code table that Help > RS232 Code
+//                                   Table opens, its whole page
+//                                   (code-table-chinese.png), to compare a
+//                                   change that must not alter any of them
 //
 // Runs without a display (offscreen platform unless one is chosen). Run it
 // inside a network namespace with only loopback, as the tests do.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,6 +49,7 @@
 #include "controls/MyPEQType8.h"
 #include "device/Commands.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FRs232CodeDoc.h"
 #include "mainwindow/Forms.h"
 #include "platform/Controls.h"
 #include "platform/Endpoints.h"
@@ -198,6 +204,14 @@ class Shooter {
     return settle([] { return true; }, "the device did not answer");
   }
 
+  // A menu item chosen as the user chooses it.
+  bool choose(const QString& name) {
+    auto* a = m().Find<QAction>(name);
+    if (!a) return fail("no menu item " + name.toStdString());
+    a->trigger();
+    return settle([] { return true; }, "the device did not answer");
+  }
+
   // Everything sent answered, every curve drawn, the window painted; then
   // pred() holds.
   bool settle(const std::function<bool()>& pred, const char* what) {
@@ -221,6 +235,7 @@ class Shooter {
   bool save(const QString& name, const QString& path) { return save(m().Find<QWidget>(name), path); }
 
   TfmMain& m() { return set_.m(); }
+  AppForms& forms() { return *set_.forms; }
   const std::string& error() const { return error_; }
 
   // The window closes without asking.
@@ -279,6 +294,20 @@ bool everyPage(Shooter& s, const QString& dir) {
   return true;
 }
 
+// The Chinese language's texts, chosen as the hidden language menu's entry
+// chooses it: Out5's page with its response plot, and the Chinese code
+// table (Help > RS232 Code Table in that language), its whole page.
+bool chinesePictures(Shooter& s, const QString& dir) {
+  s.m().LanguageMenuClick(0);
+  if (!s.click("rzbMenuOut5") || !s.save(&s.m(), dir + "/page-Out5-chinese.png")) return false;
+  TfmRs232Code* table = s.forms().fmRs232Code;
+  if (!s.choose("Rs232Code") || !s.settle([table] { return table->isVisible(); }, "the code table did not open") ||
+      !s.save(table->Page, dir + "/code-table-chinese.png"))
+    return false;
+  table->close();
+  return true;
+}
+
 // The updater's window as it opens with no device on the USB (a stand-in
 // backend whose device is unplugged) and no firmware images compiled in, in
 // the editor's look that this program installs: its texts in the fonts the
@@ -319,7 +348,8 @@ int main(int argc, char** argv) {
   }
   Shooter s;
   const bool ok = s.start() && (readme  ? readmePictures(s, target)
-                                : pages ? everyPage(s, target) && updaterWindow(target + "/updater.png")
+                                : pages ? everyPage(s, target) && chinesePictures(s, target) &&
+                                              updaterWindow(target + "/updater.png")
                                         : mainWindow(s, target));
   if (!ok) std::fprintf(stderr, "window-shot: %s\n", s.error().c_str());
   s.finish();
