@@ -16,9 +16,11 @@ PKGS=(
 if [ "${1:-}" = "--tests" ]; then
   # The fonts a desktop machine answers the forms' family names with
   # ("Times New Roman", "Tahoma", ...), and a Chinese face the machine's
-  # font configuration prefers to the project's: the tests show that no
-  # window text is drawn with them.
-  PKGS+=(fonts-urw-base35 fonts-wqy-microhei)
+  # font configuration prefers to the project's, of a design of its own (a
+  # Chinese text drawn with it differs in every picture, whatever the
+  # rendering settings): the tests show that no window text is drawn with
+  # them.
+  PKGS+=(fonts-urw-base35 fonts-wqy-zenhei)
 fi
 
 missing=()
