@@ -465,7 +465,10 @@ void TMyPEQTable::RePaint() {
         TRow& row = Row(i);
         const int y = T + h + r * i + 8;
         row.label->setText(QString::number(i + 1));
-        row.label->setGeometry(12, y, 20, row.label->height());
+        // The number's label is as high as its font's line (an autosized
+        // label): so it lies within the row, under the window's band button
+        // that covers it.
+        row.label->setGeometry(12, y, 20, row.label->fontMetrics().height());
         row.freq->setGeometry(x0 + 8, y - 1, editWidth, row.freq->height());
         row.qEdit->setGeometry(x0 + c + 16, y - 1, editWidth, row.qEdit->height());
         row.gain->setGeometry(x0 + 2 * c + 24, y - 1, editWidth, row.gain->height());

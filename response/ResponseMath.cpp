@@ -304,8 +304,10 @@ namespace {
 
 // The magnitude loop runs on vectors of doubles: two wide (SSE2) everywhere,
 // four wide where the processor has AVX2 (chosen once at run time).
-// Vectors wider than the baseline are used only inside the AVX2 kernel.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// Vectors wider than the baseline are used only inside the AVX2 kernel, and
+// never passed by value: GCC's calling convention for 32-byte vectors
+// changed once (and differs with and without AVX), so the helpers take
+// them (and give their results) by reference and are always inlined.
 typedef double V2d __attribute__((vector_size(16)));
 typedef std::uint64_t V2u __attribute__((vector_size(16)));
 typedef double V4d __attribute__((vector_size(32)));
@@ -317,7 +319,7 @@ typedef std::uint64_t V4u __attribute__((vector_size(32)));
 // 2^e m and ln m = 2 atanh(s), s = (mb - ma') / (mb + ma'), |s| < 0.172,
 // summed to the term s^17 (relative error below one part in 10^14).
 template <typename V, typename U>
-[[gnu::always_inline]] inline V TenLog10Ratio(V nb, V na, U& bad)
+[[gnu::always_inline]] inline void TenLog10Ratio(const V& nb, const V& na, U& bad, V& out)
 {
     constexpr std::uint64_t kMantissa = 0x000fffffffffffffULL;
     constexpr std::uint64_t kOne = 0x3ff0000000000000ULL;
@@ -347,7 +349,7 @@ template <typename V, typename U>
     const V p67 = z * (1.0 / 15.0) + 1.0 / 13.0;
     const V p = z8 * (1.0 / 17.0) + ((p67 * z2 + p45) * z4 + (p23 * z2 + p01));
     constexpr double kTenLog10Of2 = 3.0102999566398119521;
-    return e * kTenLog10Of2 + (2.0 * kTenOverLn10) * (sv * p);
+    out = e * kTenLog10Of2 + (2.0 * kTenOverLn10) * (sv * p);
 }
 
 // 20 log10 |B/A| on the grid. False when a point's |B|^2 or |A|^2 is zero,
@@ -372,7 +374,8 @@ template <typename V, typename U>
         const V bi = c.b1 * s1 + c.b2 * s2;
         const V nb = br * br + bi * bi;
         const V na = ar * ar + ai * ai;
-        V db = TenLog10Ratio<V, U>(nb, na, bad);
+        V db;
+        TenLog10Ratio<V, U>(nb, na, bad, db);
         db = db < lo ? lo : db;
         db = db > hi ? hi : db;
         __builtin_memcpy(&out[q], &db, sizeof(V));

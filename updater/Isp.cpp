@@ -1,6 +1,7 @@
 #include "updater/Isp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 
@@ -40,6 +43,14 @@ QTimer* makeTimer(QObject* owner, const char* name, int ms, bool singleShot = tr
 }
 
 }  // namespace
+
+void UseUpdaterLook() {
+  QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+  QApplication::setStyle(fusion);
+  // Also drops the palettes another look gave single classes of controls.
+  QApplication::setPalette(fusion->standardPalette());
+  platform::UseProjectFonts();
+}
 
 // ---- status bar -----------------------------------------------------------------
 

@@ -68,6 +68,13 @@ inline constexpr const char* kNoReply = "No reply from the device !!";
 // Shown when the build carried no images.
 inline constexpr const char* kNoImage = "No firmware image is compiled in.";
 
+// The updater's look, for the whole application: Qt's Fusion style with that
+// style's own light palette (whatever theme or colour scheme the desktop
+// has) and the project's fonts. dsp-update sets it before it makes its
+// window; a program that draws the window beside windows of another look
+// (window-shot) sets it to draw the window as dsp-update shows it.
+void UseUpdaterLook();
+
 class TfmIsp : public QWidget, public HidListener, public LUsbOwner {
   Q_OBJECT
  public:

@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
   platform::Application app(argc, argv);
+  upd::UseUpdaterLook();
   upd::TfmIsp::Setup setup;
   setup.images = upd::CompiledImages();
   upd::TfmIsp fmIsp(std::move(setup));

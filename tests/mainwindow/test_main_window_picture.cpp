@@ -1,7 +1,8 @@
 // What the main window shows, checked in its picture: the AES/EBU badges over
 // every page, value edits wide enough for every text their rules make, no
 // text in a glyph its font lacks, no empty band under the preset strip at the
-// design size, and level meters whose unlit segments stay dark beside the lit
+// design size, row numbers of the band tables wholly under their band
+// buttons, and level meters whose unlit segments stay dark beside the lit
 // ones.
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QStyleOptionFrame>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -315,6 +317,78 @@ TEST_F(WindowPicture, BandTableHeaderWordsStandOverTheirColumns) {
           << "\"" << words[k].toStdString() << "\" at " << runs[k].first << ".." << runs[k].second
           << ", its column at " << left << ".." << right;
     }
+  }
+}
+
+// The part of a control the window shows: its rectangle within every
+// ancestor's (a table in a scrolling box shows only the box's view), in the
+// window's coordinates.
+QRect shownPart(const QWidget* w, const QWidget* window) {
+  QRect shown(w->mapTo(window, QPoint(0, 0)), w->size());
+  for (const QWidget* a = w->parentWidget(); a && a != window; a = a->parentWidget())
+    shown &= QRect(a->mapTo(window, QPoint(0, 0)), a->size());
+  return shown;
+}
+
+// Each row's number lies wholly under its band button on every channel
+// page: around each button the window's picture shows no pixel of the
+// number's colour (half way or more from the table's background to it)
+// outside the band buttons.
+TEST_F(WindowPicture, EachRowNumberLiesWhollyUnderItsBandButton) {
+  ASSERT_TRUE(startUploaded());
+  for (int ch = 0; ch < 8; ++ch) {
+    const QString s = platform::channelSuffix(ch);
+    SCOPED_TRACE(s.toStdString());
+    QTest::mouseClick(main->Find<QAbstractButton>("rzbMenu" + s), Qt::LeftButton);
+    ASSERT_EQ(main->FCurrentPage, ch);
+    auto* table = main->Find<TMyPEQType8>("peqPeq" + s);
+    ASSERT_NE(table, nullptr);
+    const int bands = table->GetChannelNumber();
+    ASSERT_EQ(bands, ch < 2 ? 14 : 6);
+    std::vector<QRect> buttons;
+    for (int b = 0; b < bands; ++b) {
+      auto* button = main->Find<QWidget>(QStringLiteral("rzbEq%1").arg(b + 1) + s);
+      ASSERT_NE(button, nullptr);
+      buttons.emplace_back(button->mapTo(main, QPoint(0, 0)), button->size());
+    }
+    const auto onAButton = [&](QPoint p) {
+      return std::any_of(buttons.begin(), buttons.end(), [p](const QRect& r) { return r.contains(p); });
+    };
+    const QImage window = shot();
+    const QRect shown = shownPart(table, main);
+    int seen = 0;  // bands with pixels around their button in view
+    for (int b = 0; b < bands; ++b) {
+      const QColor ink = table->RowLabel(b)->palette().color(QPalette::WindowText);
+      const QRect around = buttons[static_cast<std::size_t>(b)].adjusted(-3, -6, 3, 6) & shown;
+      std::vector<QPoint> free;
+      std::map<QRgb, int> n;
+      for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+          if (!onAButton({x, y})) free.emplace_back(x, y), ++n[window.pixel(x, y)];
+      if (free.empty()) continue;
+      ++seen;
+      const QColor back = QColor::fromRgb(
+          std::max_element(n.begin(), n.end(), [](auto x, auto y) { return x.second < y.second; })->first);
+      const auto inked = [&](QColor c) {
+        const int channels[3][2] = {{c.red() - back.red(), ink.red() - back.red()},
+                                    {c.green() - back.green(), ink.green() - back.green()},
+                                    {c.blue() - back.blue(), ink.blue() - back.blue()}};
+        bool differs = false;
+        for (const auto& [got, full] : channels) {
+          if (std::abs(full) < 16) continue;
+          differs = true;
+          if (2 * got * (full > 0 ? 1 : -1) < std::abs(full)) return false;
+        }
+        return differs;
+      };
+      QStringList outside;
+      for (const QPoint& p : free)
+        if (inked(window.pixelColor(p))) outside << QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
+      EXPECT_TRUE(outside.isEmpty()) << "band " << b + 1 << ": " << outside.size() << " pixels of "
+                                     << ink.name().toStdString() << " outside its button "
+                                     << outside.mid(0, 8).join(' ').toStdString();
+    }
+    EXPECT_GE(seen, 6);
   }
 }
 

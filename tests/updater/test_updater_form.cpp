@@ -1,11 +1,16 @@
-// The updater's form as the user sees it open: where it is placed and the
-// fonts it draws with. A program
+// The updater's form as the user sees it open: where it is placed, the
+// fonts it draws with, and window-shot's picture of it. A program
 // of its own: it shows the window, whose painting runs in Qt's own worker
 // threads, so it stays out of the ThreadSanitizer build (which compiles only
 // the link and window programs).
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFontInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QScreen>
@@ -17,6 +22,7 @@
 #include "tests/updater/updater_rig.h"
 #include "updater/FHidData.h"
 #include "updater/FProgData.h"
+#include "updater/Isp.h"
 
 namespace {
 
@@ -73,6 +79,51 @@ TEST(UpdaterForm, EveryTextIsDrawnWithTheProjectsFonts) {
   EXPECT_EQ(QFontInfo(r.w->font()).family(), QFontInfo(platform::SansFont()).family());
   EXPECT_EQ(QFontInfo(r.w->fmProgData->moShowCode->font()).family(), QFontInfo(platform::MonoFont()).family());
   EXPECT_TRUE(QFontInfo(r.w->fmProgData->moShowCode->font()).fixedPitch());
+}
+
+// window-shot's picture of the updater (--pages writes it) is the window
+// dsp-update shows: made after dsp-update's own set-up (its look), with no
+// device on the USB and no firmware images, the same pixel for pixel.
+TEST(UpdaterForm, WindowShotsPictureIsTheWindowDspUpdateShows) {
+  upd::UseUpdaterLook();
+  QImage shown;
+  {
+    emu::Emulator em;
+    auto hid = std::make_shared<emu::FakeHidBackend>(em);
+    hid->unplug();
+    upd::TfmIsp::Setup setup;
+    setup.hid = hid;
+    upd::TfmIsp updater(std::move(setup));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    shown = updater.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  // The light window, not a dark one.
+  EXPECT_GT(qGray(shown.pixel(2, 2)), 200);
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QProcess shot;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  shot.setProcessEnvironment(env);
+  shot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  shot.start(QStringLiteral(DSP_WINDOW_SHOT), {"--pages", dir.path()});
+  // Bounded only far beyond a loaded machine's speed (it takes seconds).
+  ASSERT_TRUE(shot.waitForFinished(240000));
+  ASSERT_EQ(shot.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(shot.exitCode(), 0);
+  QImage picture(QDir(dir.path()).filePath("updater.png"));
+  ASSERT_FALSE(picture.isNull());
+  picture = picture.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(picture.size(), shown.size());
+  int differ = 0;
+  QPoint first(-1, -1);
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (picture.pixel(x, y) != shown.pixel(x, y) && differ++ == 0) first = {x, y};
+  EXPECT_EQ(differ, 0) << "pixels differ, the first at (" << first.x() << "," << first.y() << "): "
+                       << QColor(picture.pixel(first)).name().toStdString() << " in window-shot's, "
+                       << QColor(shown.pixel(first)).name().toStdString() << " in dsp-update's";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 # The firmware updater: its rules, its link (also under ThreadSanitizer, which
 # compiles only the link and window programs: so a program of its own), its
 # window against the emulator's update side, the form as it opens (shown and
-# painted, so not in the ThreadSanitizer build), and the image embedding tool.
+# painted, so not in the ThreadSanitizer build; also compared with
+# window-shot's picture of it), and the image embedding tool.
 dsp_add_test(test_updater_rules
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_updater_rules.cpp
   LIBS dsp_updater_core)
@@ -17,7 +18,9 @@ dsp_add_test(test_updater_window
 dsp_add_test(test_updater_form
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_updater_form.cpp
   LIBS dsp_updater dsp_emulator
-  QT)
+  QT
+  DEFINITIONS DSP_WINDOW_SHOT="$<TARGET_FILE:window-shot>"
+  DEPENDS window-shot)
 
 # The embedding tool: refusals run the tool; a source it writes at build time
 # from synthetic images (made by a small program here) is compiled into the test.

@@ -15,10 +15,12 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
 
-void usage() {
-  std::fprintf(stderr,
+// The usage text: on the standard output when asked for (--help), on the
+// standard error after a wrong option.
+void usage(std::FILE* to) {
+  std::fprintf(to,
                "usage: dsp-emulator [--tcp PORT] [--bind ADDRESS] [--pty] [--id N] [--ident TEXT]\n"
-               "                    [--locked] [--delay MS] [--quiet]\n"
+               "                    [--locked] [--delay MS] [--quiet] [--help]\n"
                "  --tcp PORT   listen on 127.0.0.1:PORT (0 = any free port; default 9761)\n"
                "  --bind ADDRESS  listen on this IPv4 address instead; it must sit on a\n"
                "               loopback interface (as in a private network namespace)\n"
@@ -27,7 +29,8 @@ void usage() {
                "  --ident TEXT identification text (default \"%s\")\n"
                "  --locked     the device reports itself locked\n"
                "  --delay MS   answer every command after MS milliseconds\n"
-               "  --quiet      print nothing but errors (no address, no frames)\n",
+               "  --quiet      print nothing but errors (no address, no frames)\n"
+               "  --help       print this text and end\n",
                emu::kDefaultIdentText);
 }
 
@@ -79,8 +82,11 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--quiet") {
       quiet = true;
+    } else if (a == "--help") {
+      usage(stdout);
+      return 0;
     } else {
-      usage();
+      usage(stderr);
       return 2;
     }
   }

@@ -48,6 +48,7 @@
 #include "controls/LProgressBar.h"
 #include "controls/MyPEQType8.h"
 #include "device/Commands.h"
+#include "mainwindow/DarkStyle.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FRs232CodeDoc.h"
 #include "mainwindow/Forms.h"
@@ -309,10 +310,14 @@ bool chinesePictures(Shooter& s, const QString& dir) {
 }
 
 // The updater's window as it opens with no device on the USB (a stand-in
-// backend whose device is unplugged) and no firmware images compiled in, in
-// the editor's look that this program installs: its texts in the fonts the
-// updater resolves.
+// backend whose device is unplugged) and no firmware images compiled in, as
+// dsp-update shows it: in the updater's own look, not the editor's that this
+// program installs (which comes back after the picture).
 bool updaterWindow(const QString& path) {
+  upd::UseUpdaterLook();
+  struct EditorLookAfter {
+    ~EditorLookAfter() { LDarkStyle::Install(); }
+  } editorLook;
   emu::Emulator em;
   auto hid = std::make_shared<emu::FakeHidBackend>(em);
   hid->unplug();
