@@ -73,6 +73,7 @@ void ExpectWholeOnLabel(QWidget* window, const QImage& shot, QLabel* label, QWid
   const QPoint at = label == window ? QPoint(0, 0) : label->mapTo(window, QPoint(0, 0));
   const TextSpan span = SpanOf(fm, name, at.x() + room.left());
   EXPECT_LE(span.advanceEnd, at.x() + room.right() + 1) << "the label is too narrow for the name";
+  const QColor ink = label->palette().color(QPalette::WindowText);
   QRect inkArea(at, label->size());
   if (box) {
     const QRect boxAt(box->mapTo(window, QPoint(0, 0)), box->size());
@@ -80,11 +81,9 @@ void ExpectWholeOnLabel(QWidget* window, const QImage& shot, QLabel* label, QWid
     EXPECT_GE(at.x() + room.left(), boxAt.left());
     // Ink that runs past the box shows in the few pixels after it.
     inkArea.setRight(std::max(inkArea.right(), boxAt.right() + 6));
-    EXPECT_LE(RightmostInk(shot, inkArea, back, label->palette().color(QPalette::WindowText)), boxAt.right())
-        << "ink outside the name's box";
+    EXPECT_LE(RightmostInk(shot, inkArea, back, ink), boxAt.right()) << "ink outside the name's box";
   }
-  EXPECT_GE(RightmostInk(shot, inkArea, back, label->palette().color(QPalette::WindowText)), span.inkRight - 1)
-      << "the last letter is cut off";
+  EXPECT_GE(RightmostInk(shot, inkArea, back, ink), span.inkRight - 1) << "the last letter is cut off";
 }
 
 // A name edit: its text room holds the whole name, and with the cursor at
