@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 #include <memory>
 
 #include "controls/PlotTypes.h"
@@ -38,6 +40,8 @@ constexpr QRgb kRadioText = 0xc0c0c0;
 constexpr QRgb kRadioOnText = 0xffff00;
 constexpr QRgb kSliderBack = 0x39414d;
 constexpr QRgb kSliderFill = 0x2e6b9e;
+constexpr QRgb kFocus = 0xffb84d;          // the focus mark on dark faces
+constexpr QRgb kFocusOnLight = 0x103a80;   // ... and on light ones
 
 QColor rgb(QRgb v) { return QColor::fromRgb(v); }
 
@@ -100,6 +104,23 @@ void FillRounded(QPainter* p, const QRectF& r, qreal radius, const QBrush& back,
   p->restore();
 }
 
+// ---- focus ---------------------------------------------------------------------
+
+// Whether the control the option draws holds the keyboard focus.
+bool HasFocus(const QStyleOption* opt) { return opt->state & QStyle::State_HasFocus; }
+
+// The focus mark: a ring two pixels wide just inside r, in a colour that
+// stands out from the face it is drawn on.
+void DrawFocusRing(QPainter* p, const QRect& r, qreal radius, const QColor& face = QColor()) {
+  const bool light = face.isValid() && face.alpha() > 0 && face.lightnessF() > 0.45;
+  p->save();
+  p->setRenderHint(QPainter::Antialiasing, true);
+  p->setPen(QPen(rgb(light ? kFocusOnLight : kFocus), 2));
+  p->setBrush(Qt::NoBrush);
+  p->drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), radius, radius);
+  p->restore();
+}
+
 // ---- buttons -----------------------------------------------------------------
 
 struct ButtonFace {
@@ -147,11 +168,13 @@ ButtonFace FaceOfButton(const QStyleOption* opt, const QWidget* w) {
   return f;
 }
 
-void DrawButtonFace(QPainter* p, const QRect& r, const ButtonFace& f) {
+// The face, with the focus mark when the button holds the focus.
+void DrawButtonFace(QPainter* p, const QRect& r, const ButtonFace& f, bool focused) {
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0, f.top);
   g.setColorAt(1, f.bottom);
   FillRounded(p, r, 4, g, f.border);
+  if (focused) DrawFocusRing(p, r, 4, f.top);
 }
 
 // ---- sliders -------------------------------------------------------------------
@@ -336,25 +359,33 @@ void LDarkStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPa
     case PE_PanelButtonCommand:
     case PE_PanelButtonBevel:
     case PE_PanelButtonTool:
-      DrawButtonFace(p, opt->rect, FaceOfButton(opt, w));
+      DrawButtonFace(p, opt->rect, FaceOfButton(opt, w), HasFocus(opt));
       return;
     case PE_FrameDefaultButton:
       return;
     case PE_FrameFocusRect:
-      // Buttons and the main window's controls show no focus frame.
-      if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)) return;
-      break;
+      // Push buttons, tool buttons and lists to pick from carry the mark on
+      // their face (drawn with it); every other control (radio and check
+      // buttons, the own-drawn buttons and arrows, the current item of a
+      // list) gets it here, whenever it holds the focus.
+      if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w) ||
+          qobject_cast<const QComboBox*>(w))
+        return;
+      DrawFocusRing(p, opt->rect, 3);
+      return;
     case PE_PanelLineEdit:
       if (const auto* f = qstyleoption_cast<const QStyleOptionFrame*>(opt)) {
         if (f->lineWidth > 0)
           FillRounded(p, opt->rect, 3, opt->palette.base(), rgb(kEditBorder));
         else
           p->fillRect(opt->rect, opt->palette.base());
+        if (HasFocus(opt)) DrawFocusRing(p, opt->rect, 3);
         return;
       }
       break;
     case PE_FrameLineEdit:
       FillRounded(p, opt->rect, 3, Qt::NoBrush, rgb(kEditBorder));
+      if (HasFocus(opt)) DrawFocusRing(p, opt->rect, 3);
       return;
     case PE_PanelMenu:
     case PE_FrameMenu:
@@ -395,7 +426,7 @@ void LDarkStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
                              const QWidget* w) const {
   switch (ce) {
     case CE_PushButtonBevel:
-      DrawButtonFace(p, opt->rect, FaceOfButton(opt, w));
+      DrawButtonFace(p, opt->rect, FaceOfButton(opt, w), HasFocus(opt));
       return;
     case CE_PushButtonLabel:
       if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(opt)) {
@@ -503,12 +534,19 @@ void LDarkStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex
         g.setColorAt(0, rgb(0xc8ced8));
         g.setColorAt(1, rgb(0x7d8694));
         FillRounded(p, handle, 3, g, rgb(kDeepBorder));
+        if (HasFocus(opt)) DrawFocusRing(p, s->rect, 3);
+        return;
+      }
+      if (HasFocus(opt)) {
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+        DrawFocusRing(p, opt->rect, 3);
         return;
       }
       break;
     case CC_ComboBox:
       if (const auto* c = qstyleoption_cast<const QStyleOptionComboBox*>(opt)) {
         FillRounded(p, c->rect, 3, c->palette.button(), rgb(kComboBorder));
+        if (HasFocus(opt)) DrawFocusRing(p, c->rect, 3, c->palette.button().color());
         if (c->subControls & SC_ComboBoxArrow) {
           const QRect a = subControlRect(cc, opt, SC_ComboBoxArrow, w);
           p->save();
@@ -534,7 +572,7 @@ void LDarkStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex
     case CC_ToolButton:
       if (const auto* t = qstyleoption_cast<const QStyleOptionToolButton*>(opt)) {
         const ButtonFace face = FaceOfButton(opt, w);
-        DrawButtonFace(p, t->rect, face);
+        DrawButtonFace(p, t->rect, face, HasFocus(opt));
         QPalette pal = t->palette;
         pal.setColor(QPalette::ButtonText, face.text);
         if (!t->icon.isNull() && t->toolButtonStyle != Qt::ToolButtonTextOnly) {

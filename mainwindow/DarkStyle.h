@@ -12,6 +12,10 @@
 // button) has a flat face of that colour and a black or white caption.
 // Colours come from the palette (LDarkStyle::Palette) where a control has
 // one colour; a widget's own palette still wins over it.
+// Every control that holds the keyboard focus carries a focus mark: a ring
+// on its face (buttons, lists to pick from, edits, sliders) or round its
+// caption (radio and check buttons); the controls that draw themselves ask
+// for it through PE_FrameFocusRect.
 #include <QProxyStyle>
 
 class LDarkStyle : public QProxyStyle {

@@ -2,6 +2,7 @@
 // form.
 #include "mainwindow/FMain.h"
 #include "mainwindow/FMainForm.h"
+#include "mainwindow/WindowLayout.h"
 
 using namespace mainform;
 
@@ -185,21 +186,22 @@ void TfmMain::BuildDelayPage(QWidget* upper, QWidget* lower) {
 }
 
 void TfmMain::BuildMatrixPage(QWidget* upper, QWidget* lower) {
+  namespace mx = layout::matrix;
   const QColor cell(44, 58, 78), nameCell(70, 52, 96);
   for (int ch = 0; ch < 2; ++ch) {
     const QString s = sfx(ch);
-    QFrame* p = panel(upper, "plMatrix" + s, ch, QRect(44, 70 + 120 * ch, 415, 40));
-    shape(p, "spMatrixName" + s, ch, QRect(0, 0, 58, 40), nameCell);
-    label(p, "lbMatrixName" + s, ch, s, QRect(0, 1, 70, 18), Qt::AlignLeft | Qt::AlignVCenter)
+    QFrame* p = panel(upper, "plMatrix" + s, ch, QRect(mx::kInPanelLeft, 70 + 120 * ch, mx::kInPanelWidth, 40));
+    shape(p, "spMatrixName" + s, ch, QRect(0, 0, mx::kInNameBoxWidth, 40), nameCell);
+    label(p, "lbMatrixName" + s, ch, s, QRect(0, 1, mx::kInNameWidth, 18), Qt::AlignLeft | Qt::AlignVCenter)
         ->setIndent(6);
     auto* cn = label(p, "lbMatrixChName" + s, ch, QStringLiteral("Input%1").arg(ch + 1),
-                     QRect(0, 20, 70, 18), Qt::AlignLeft | Qt::AlignVCenter);
+                     QRect(0, 20, mx::kInNameWidth, 18), Qt::AlignLeft | Qt::AlignVCenter);
     cn->setIndent(6);
     smallFont(cn, 10);
     const char* cells[][2] = {{"Gain", "GAIN"}, {"Gate", "MUTE"}, {"Deq", "PHASE"},
                               {"Peq", "PEQ"},   {"Delay", "DELAY"}, {"Fir", "FIR"}};
     for (int i = 0; i < 6; ++i) {
-      const QRect r(77 + 57 * i, 10, 50, 20);
+      const QRect r(mx::kInCellLeft + mx::kInCellPitch * i, 10, mx::kInCellWidth, 20);
       shape(p, QStringLiteral("spMatrix") + cells[i][0] + s, ch, r, cell);
       smallFont(label(p, QStringLiteral("lbMatrix") + cells[i][0] + s, ch, cells[i][1], r,
                       Qt::AlignCenter),
@@ -210,7 +212,7 @@ void TfmMain::BuildMatrixPage(QWidget* upper, QWidget* lower) {
   box->setGeometry(465, 38, 100, 210);
   for (int ch = 2; ch < 8; ++ch) {
     const QString s = sfx(ch);
-    QFrame* p = panel(upper, "plMatrix" + s, ch, QRect(561, 30 + 40 * (ch - 2), 510, 36));
+    QFrame* p = panel(upper, "plMatrix" + s, ch, QRect(561, 30 + 40 * (ch - 2), mx::kOutPanelWidth, 36));
     const char* cells[][2] = {{"Xover", "XOVER"}, {"Peq", "PEQ"},     {"Gain", "GAIN"},
                               {"Comp", "COMP"},   {"Phase", "LIMIT"}, {"Delay", "DELAY"},
                               {"Mute", "MUTE"}};
@@ -222,11 +224,11 @@ void TfmMain::BuildMatrixPage(QWidget* upper, QWidget* lower) {
                       Qt::AlignCenter),
                 10);
     }
-    shape(p, "spMatrixName" + s, ch, QRect(416, 0, 58, 36), nameCell);
-    label(p, "lbMatrixName" + s, ch, s, QRect(418, 0, 80, 18), Qt::AlignLeft | Qt::AlignVCenter)
+    shape(p, "spMatrixName" + s, ch, QRect(416, 0, mx::kOutNameBoxWidth, 36), nameCell);
+    label(p, "lbMatrixName" + s, ch, s, QRect(418, 0, mx::kOutNameWidth, 18), Qt::AlignLeft | Qt::AlignVCenter)
         ->setIndent(4);
     auto* cn = label(p, "lbMatrixChName" + s, ch, QStringLiteral("Output%1").arg(ch - 1),
-                     QRect(419, 18, 80, 17), Qt::AlignLeft | Qt::AlignVCenter);
+                     QRect(419, 18, mx::kOutNameWidth, 17), Qt::AlignLeft | Qt::AlignVCenter);
     cn->setIndent(4);
     smallFont(cn, 10);
   }

@@ -25,7 +25,7 @@ QTimer* makeScanTimer(QObject* parent, const char* name) {
 }
 }  // namespace
 
-TfmNetwork::TfmNetwork(QWidget* parent) : QDialog(parent) {
+TfmNetwork::TfmNetwork(QWidget* parent) : ShownCentred(parent) {
   setObjectName("fmNetwork");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
@@ -83,11 +83,6 @@ TfmNetwork::TfmNetwork(QWidget* parent) : QDialog(parent) {
 
 QString TfmNetwork::text(const char* key) const {
   return langText_ ? langText_(QString::fromLatin1(key)) : QString();
-}
-
-void TfmNetwork::showEvent(QShowEvent* e) {
-  FormShow();
-  QDialog::showEvent(e);
 }
 
 void TfmNetwork::ShowScan() { forms::ShowModal(this); }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "mainwindow/FormShow.h"
 #include "mainwindow/LangTable.h"
 
 class QComboBox;
@@ -14,7 +15,8 @@ class QPushButton;
 class QTimer;
 class TfmMain;
 
-class TfmNetwork : public QDialog {
+// Opens centred on the screen, as the editor's other forms do.
+class TfmNetwork : public forms::ShownCentred<QDialog> {
   Q_OBJECT
  public:
   explicit TfmNetwork(QWidget* parent = nullptr);
@@ -25,7 +27,7 @@ class TfmNetwork : public QDialog {
   // Called by Demo: the main window enables its connect button and menu item.
   std::function<void()> OnDemo;
 
-  void FormShow();
+  void FormShow() override;
   void btnOKClick();
   void StartScan();
   void ScanPorts();
@@ -66,7 +68,6 @@ class TfmNetwork : public QDialog {
   int FExtraCount = 0;
 
  protected:
-  void showEvent(QShowEvent* e) override;
   // Esc does not close the dialog: Demo is the way out.
   void reject() override {}
 

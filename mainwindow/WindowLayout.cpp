@@ -13,9 +13,10 @@ struct Cell {
   const char* stem;
   int add;
 };
-// Input cells after the name: Left = k x w3 / 8 + add, k = 2, 3, ...
-const Cell kInputCells[] = {{"Gain", 77}, {"Gate", 134}, {"Deq", 191},
-                            {"Peq", 248}, {"Delay", 305}, {"Fir", 362}};
+// Input cells after the name: Left = k x w3 / 8 + add, k = 2, 3, ...; add
+// is the cell's left at the design size.
+const Cell kInputCells[] = {{"Gain", 0}, {"Gate", 1}, {"Deq", 2}, {"Peq", 3}, {"Delay", 4}, {"Fir", 5}};
+constexpr int InputCellLeft(int i) { return matrix::kInCellLeft + i * matrix::kInCellPitch; }
 // Output cells before the name: Left = k x w3 / 9 + add, k = 0, 1, ...
 const Cell kOutputCells[] = {{"Xover", 2},    {"Peq", 61},    {"Gain", 121}, {"Comp", 180},
                              {"Phase", 240}, {"Delay", 298}, {"Mute", 359}};
@@ -191,11 +192,11 @@ void WidthRules(Builder& b, int dw) {
   b.inputs("plLevelGateIn", P::Left, [&](int i) { return 53 * i + dw + 873; });
   b.outputs("plLevelCompOut", P::Left, [&](int i) { return 80 * (i - 2) + dw + 610; });
   b.outputs("plLevelLimitOut", P::Left, [&](int i) { return 80 * (i - 2) + dw + 610; });
-  b.inputs("plMatrixIn", P::Width, [&](int) { return w3 + 415; });
+  b.inputs("plMatrixIn", P::Width, [&](int) { return w3 + matrix::kInPanelWidth; });
   for (int n = 1; n <= 6; ++n) {
     const QString name = QStringLiteral("plMatrixOut%1").arg(n);
     b(name, P::Left, 2 * dw / 3 + 561);
-    b(name, P::Width, w3 + 510);
+    b(name, P::Width, w3 + matrix::kOutPanelWidth);
   }
   b("imLeftUpBase", P::Width, dw + 1082);
   b("imLeftDownBase", P::Width, dw + 1082);
@@ -209,13 +210,13 @@ void WidthRules(Builder& b, int dw) {
     b(name, P::Left, left);
   };
   for (const char* x : kInputs) {
-    const int wi = w3 / 7 + 50;
-    cell(QStringLiteral("lbMatrixNameIn") + x, w3 / 7 + 70, w3 / 8);
-    cell(QStringLiteral("lbMatrixChNameIn") + x, w3 / 7 + 70, w3 / 8);
-    cell(QStringLiteral("spMatrixNameIn") + x, w3 / 7 + 58, w3 / 8);
+    const int wi = w3 / 7 + matrix::kInCellWidth;
+    cell(QStringLiteral("lbMatrixNameIn") + x, w3 / 7 + matrix::kInNameWidth, w3 / 8);
+    cell(QStringLiteral("lbMatrixChNameIn") + x, w3 / 7 + matrix::kInNameWidth, w3 / 8);
+    cell(QStringLiteral("spMatrixNameIn") + x, w3 / 7 + matrix::kInNameBoxWidth, w3 / 8);
     int k = 2;
-    for (const auto& [stem, add] : kInputCells) {
-      const int left = k++ * w3 / 8 + add;
+    for (const auto& [stem, i] : kInputCells) {
+      const int left = k++ * w3 / 8 + InputCellLeft(i);
       cell(QStringLiteral("lbMatrix%1In").arg(stem) + x, wi, left);
       cell(QStringLiteral("spMatrix%1In").arg(stem) + x, wi, left);
     }
@@ -228,9 +229,9 @@ void WidthRules(Builder& b, int dw) {
       cell(QStringLiteral("lbMatrix%1Out%2").arg(stem).arg(n), wo, left);
       cell(QStringLiteral("spMatrix%1Out%2").arg(stem).arg(n), wo, left);
     }
-    cell(QStringLiteral("lbMatrixNameOut%1").arg(n), w3 / 8 + 80, 7 * w3 / 9 + 418);
-    cell(QStringLiteral("lbMatrixChNameOut%1").arg(n), w3 / 8 + 80, 7 * w3 / 9 + 419);
-    cell(QStringLiteral("spMatrixNameOut%1").arg(n), w3 / 8 + 58, 7 * w3 / 9 + 416);
+    cell(QStringLiteral("lbMatrixNameOut%1").arg(n), w3 / 8 + matrix::kOutNameWidth, 7 * w3 / 9 + 418);
+    cell(QStringLiteral("lbMatrixChNameOut%1").arg(n), w3 / 8 + matrix::kOutNameWidth, 7 * w3 / 9 + 419);
+    cell(QStringLiteral("spMatrixNameOut%1").arg(n), w3 / 8 + matrix::kOutNameBoxWidth, 7 * w3 / 9 + 416);
   }
 }
 

@@ -21,6 +21,24 @@ namespace layout {
 constexpr int kDesignWidth = 1125;
 constexpr int kDesignHeight = 727;
 
+// The matrix overview at the design size. A channel's name box (and the
+// labels over it) holds a name of 8 of the widest letters of the names' code
+// page in the names' font (10 pixels), with a margin at either side; the
+// input panels start further left and their cells are narrower to make room
+// for it. The width rules below stretch these values.
+namespace matrix {
+inline constexpr int kInPanelLeft = 24;
+inline constexpr int kInPanelWidth = 436;
+inline constexpr int kInNameBoxWidth = 98;
+inline constexpr int kInNameWidth = 96;    // the channel's label and name label
+inline constexpr int kInCellLeft = 104;    // the first cell after the name
+inline constexpr int kInCellPitch = 56;
+inline constexpr int kInCellWidth = 48;
+inline constexpr int kOutPanelWidth = 528;
+inline constexpr int kOutNameBoxWidth = 100;
+inline constexpr int kOutNameWidth = 96;
+}  // namespace matrix
+
 enum class Prop { Left, Top, Width, Height };
 
 struct Set {

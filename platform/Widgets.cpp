@@ -3,9 +3,25 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+
+// The focus mark of a control that draws itself, drawn by the window's style
+// over the whole control while it holds the focus.
+void DrawFocusMark(QWidget* w, QPainter& p) {
+  if (!w->hasFocus()) return;
+  QStyleOptionFocusRect o;
+  o.initFrom(w);
+  o.backgroundColor = w->palette().color(w->backgroundRole());
+  w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, w);
+}
+
+}  // namespace
 
 // ---- BmpButton -------------------------------------------------------------
 
@@ -79,6 +95,7 @@ void LedButton::paintEvent(QPaintEvent*) {
   p.setFont(font());
   QRectF tr = r.adjusted(d + 8, 0, -2, 0);
   p.drawText(tr, Qt::AlignCenter, text());
+  DrawFocusMark(this, p);
 }
 
 // ---- UpDown ----------------------------------------------------------------
@@ -135,6 +152,7 @@ void UpDown::paintEvent(QPaintEvent*) {
     p.setBrush(isEnabled() ? QColor(215, 220, 228) : QColor(110, 110, 110));
     p.drawPath(tri);
   }
+  DrawFocusMark(this, p);
 }
 
 void UpDown::mousePressEvent(QMouseEvent* e) {

@@ -1,1 +1,2 @@
 dsp_add_test(test_mainwindow_dialog_look SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_dialog_look.cpp LIBS dsp_editor_all QT)
+dsp_add_test(test_main_focus_marks SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_focus_marks.cpp LIBS dsp_editor_all dsp_emulator QT)

@@ -115,6 +115,11 @@ QStringList LookFaults(QWidget* window, const QImage& shot) {
       const QSize need(fm.horizontalAdvance(QString(text).remove('&')), fm.height());
       if (need.width() > room.width() || need.height() > room.height())
         faults << clipped(where(w).arg(text), need, room.size());
+      // A push button's caption stands in the middle of its face: what lies
+      // behind it there (not the focus ring along the face's edge) is what
+      // it must stand out from.
+      if (el == QStyle::SE_PushButtonContents)
+        room = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, need.boundedTo(room.size()), room);
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       text = g->title();
       if (text.isEmpty()) continue;

@@ -1,22 +1,115 @@
-// The matrix overview: channel names through both name dialogs, the labels
-// that lead to the pages, the hover cursor, the routing lines at the design
-// size and after a resize; the page button captions and overlay toggles of
+// The matrix overview: channel names through both name dialogs, names of 8
+// of the widest letters shown whole wherever a name shows, the labels that
+// lead to the pages, the hover cursor, the routing lines at the design size
+// and after a resize; the page button captions and overlay toggles of
 // linked channels.
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include "device/LUnitControl.h"
 #include "mainwindow/FChNameList.h"
 #include "mainwindow/FChannelName.h"
 #include "mainwindow/core/MatrixLines.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Controls.h"
 #include "platform/Widgets.h"
 #include "tests/mainwindow/main_fixture.h"
 
 namespace {
 
 using namespace mwtest;
+
+// ---- a name's text in the picture ----------------------------------------
+
+// Whether a pixel shows ink of the colour `ink` drawn on `back`: it lies
+// more than half way from the back colour to the ink.
+bool IsInk(QColor px, QColor back, QColor ink) {
+  const double d[3] = {double(ink.red() - back.red()), double(ink.green() - back.green()),
+                       double(ink.blue() - back.blue())};
+  const double p[3] = {double(px.red() - back.red()), double(px.green() - back.green()),
+                       double(px.blue() - back.blue())};
+  const double len = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+  return len > 0 && (p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / len > 0.5;
+}
+
+// The right-most column of `area` in which a pixel shows ink; -1 when none.
+int RightmostInk(const QImage& img, const QRect& area, QColor back, QColor ink) {
+  const QRect a = area.intersected(img.rect());
+  for (int x = a.right(); x >= a.left(); --x)
+    for (int y = a.top(); y <= a.bottom(); ++y)
+      if (IsInk(img.pixelColor(x, y), back, ink)) return x;
+  return -1;
+}
+
+// Where a left-aligned one-line text starting at x0 (in the picture) ends:
+// its advance and the right edge of its last letter's ink.
+struct TextSpan {
+  int advanceEnd;
+  int inkRight;
+};
+TextSpan SpanOf(const QFontMetrics& fm, const QString& text, int x0) {
+  const QString head = text.left(text.size() - 1);
+  return {x0 + fm.horizontalAdvance(text),
+          x0 + fm.horizontalAdvance(head) + fm.boundingRect(text.back()).right()};
+}
+
+// A label showing a name (its text drawn on `back`): it holds the whole
+// name in its own font; with a box drawn behind it, the name lies inside the
+// box. The window's picture shows the last letter's ink (inside the box).
+void ExpectWholeOnLabel(QWidget* window, const QImage& shot, QLabel* label, QWidget* box, QColor back,
+                        const QString& name) {
+  SCOPED_TRACE(label->objectName().toStdString() + " \"" + name.toStdString() + "\"");
+  ASSERT_EQ(label->text(), name);
+  ASSERT_TRUE(label->alignment() & Qt::AlignLeft);
+  const QFontMetrics fm(label->font());
+  const QRect room = label->contentsRect().adjusted(label->margin() + std::max(0, label->indent()), 0,
+                                                    -label->margin(), 0);
+  const QPoint at = label == window ? QPoint(0, 0) : label->mapTo(window, QPoint(0, 0));
+  const TextSpan span = SpanOf(fm, name, at.x() + room.left());
+  EXPECT_LE(span.advanceEnd, at.x() + room.right() + 1) << "the label is too narrow for the name";
+  const QColor ink = label->palette().color(QPalette::WindowText);
+  QRect inkArea(at, label->size());
+  if (box) {
+    const QRect boxAt(box->mapTo(window, QPoint(0, 0)), box->size());
+    EXPECT_LE(span.advanceEnd, boxAt.right() + 1) << "the name runs past its box";
+    EXPECT_GE(at.x() + room.left(), boxAt.left());
+    // Ink that runs past the box shows in the few pixels after it.
+    inkArea.setRight(std::max(inkArea.right(), boxAt.right() + 6));
+    EXPECT_LE(RightmostInk(shot, inkArea, back, ink), boxAt.right()) << "ink outside the name's box";
+  }
+  EXPECT_GE(RightmostInk(shot, inkArea, back, ink), span.inkRight - 1) << "the last letter is cut off";
+}
+
+// A name edit: its text room holds the whole name, and with the cursor at
+// the start its picture shows the last letter's ink.
+void ExpectWholeInEdit(QLineEdit* e, const QString& name) {
+  SCOPED_TRACE(e->objectName().toStdString() + " \"" + name.toStdString() + "\"");
+  ASSERT_EQ(e->text(), name);
+  QTest::keyClick(e, Qt::Key_Home);
+  QStyleOptionFrame opt;
+  opt.initFrom(e);
+  opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+  const QMargins m = e->textMargins();
+  // The edit keeps two pixels at either side of its text.
+  const QRect room =
+      e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).adjusted(m.left() + 2, m.top(), -m.right() - 2, -m.bottom());
+  const QFontMetrics fm(e->font());
+  const TextSpan span = SpanOf(fm, name, room.left());
+  EXPECT_LE(span.advanceEnd, room.right() + 1) << "the edit is too narrow for the name";
+  QCoreApplication::processEvents();
+  const QImage shot = e->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QColor ink = e->palette().color(QPalette::Text);
+  const QColor back = e->palette().color(QPalette::Base);
+  // The rows inside the frame and its focus ring.
+  const QRect area(room.left(), 3, room.width(), e->height() - 6);
+  EXPECT_GE(RightmostInk(shot, area, back, ink), span.inkRight - 1) << "the last letter is cut off";
+}
 
 class Matrix : public MainWindowTest {
  protected:
@@ -28,6 +121,13 @@ class Matrix : public MainWindowTest {
     auto* l = main->Find<QLabel>(name);
     ASSERT_TRUE(l && l->isVisible()) << name.toStdString();
     QTest::mouseClick(l, Qt::LeftButton);
+  }
+  // The payload of the last name the device got for channel ch.
+  std::vector<std::uint8_t> lastPayloadOf(int ch) {
+    std::vector<std::uint8_t> last;
+    for (const auto& f : received(MCS_CHANNEL_NAME))
+      if (f.bytes.size() > 6 && f.bytes[6] == ch) last.assign(f.bytes.begin() + 6, f.bytes.end() - 3);
+    return last;
   }
   std::vector<std::uint8_t> namePayload(int ch, const char* text) {
     std::vector<std::uint8_t> p{static_cast<std::uint8_t>(ch)};
@@ -76,6 +176,73 @@ TEST_F(Matrix, RenamingInBReachesTheDeviceTheLabelAndTheButtonHint) {
   EXPECT_EQ(lastPayload(MCS_CHANNEL_NAME), namePayload(7, "Subwoofe"));
   EXPECT_EQ(main->Find<QLabel>("lbMatrixChNameOut6")->text(), "Subwoofe");
   EXPECT_EQ(main->Find<QWidget>("rzbMenuOut6")->toolTip(), "Subwoofe");
+}
+
+// Names of 8 characters, the widest letters of the names' code page among
+// them, typed into the name list: each shows whole on its matrix label
+// (inside its box), in the page button's hint, in the name list's edits and
+// in the channel name dialog. DSP_SCREENSHOT_DIR keeps the matrix page's
+// pictures.
+TEST_F(Matrix, EightLetterNamesShowWholeWhereverANameShows) {
+  ASSERT_TRUE(startUploaded());
+  const QStringList names = {"WWWWWWWW", "MONITORS", QString(8, QChar(0x152)), "mmmmmmmm"};
+  TfmChNameList* list = forms->fmChNameList;
+  TfmChannelName* one = forms->fmChannelName;
+  for (int round = 0; round < names.size(); ++round) {
+    SCOPED_TRACE(round);
+    auto nameOf = [&](int ch) { return names[(ch + round) % names.size()]; };
+    main->Find<QAction>("ChNameList")->trigger();
+    ASSERT_TRUE(list->isVisible());
+    for (int ch = 0; ch < 8; ++ch) {
+      QLineEdit* e = list->NameEdit(ch);
+      QTest::mouseClick(e, Qt::LeftButton);
+      QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+      // Typed key by key; letters beyond ASCII as the text of their key.
+      for (QChar c : nameOf(ch)) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTest::mouseClick(list->btnOK, Qt::LeftButton);
+    ASSERT_FALSE(list->isVisible());
+    ASSERT_TRUE(pumpUntil([&] { return count(MCS_CHANNEL_NAME) == 8 * (round + 1); }, 5000));
+    ASSERT_TRUE(settle());
+
+    showMatrix();
+    const QImage shot = main->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (const QByteArray keep = qgetenv("DSP_SCREENSHOT_DIR"); !keep.isEmpty())
+      shot.save(QString::fromLocal8Bit(keep) + QStringLiteral("/matrix-names-%1.png").arg(round));
+    for (int ch = 0; ch < 8; ++ch) {
+      const QString s = platform::channelSuffix(ch);
+      // The device and the model hold the 8 bytes of the code page.
+      const QByteArray bytes = platform::toAnsi(nameOf(ch));
+      ASSERT_EQ(bytes.size(), 8);
+      EXPECT_EQ(lastPayloadOf(ch), namePayload(ch, bytes.constData()));
+      auto* box = main->Find<QWidget>("spMatrixName" + s);
+      const QColor boxColour = shot.pixelColor(box->mapTo(main, QPoint(1, box->height() - 2)));
+      ExpectWholeOnLabel(main, shot, main->Find<QLabel>("lbMatrixChName" + s), box, boxColour, nameOf(ch));
+      // The page button's hint, shown as the user's pointer rests on it.
+      auto* page = main->Find<QWidget>("rzbMenu" + s);
+      QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), page->mapToGlobal(QPoint(4, 4)));
+      QCoreApplication::sendEvent(page, &hover);
+      ASSERT_TRUE(QToolTip::isVisible()) << s.toStdString();
+      EXPECT_EQ(QToolTip::text(), nameOf(ch));
+      QLabel* tip = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == "qtooltip_label") tip = qobject_cast<QLabel*>(w);
+      ASSERT_NE(tip, nullptr);
+      const QImage tipShot = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      ExpectWholeOnLabel(tip, tipShot, tip, nullptr, tip->palette().color(QPalette::Window), nameOf(ch));
+      QToolTip::hideText();
+    }
+
+    main->Find<QAction>("ChNameList")->trigger();
+    ASSERT_TRUE(list->isVisible());
+    for (int ch = 0; ch < 8; ++ch) ExpectWholeInEdit(list->NameEdit(ch), nameOf(ch));
+    list->btnCancel->click();
+    const int ch = round * 2 + 1;
+    clickLabel("lbMatrixChName" + platform::channelSuffix(ch));
+    ASSERT_TRUE(one->isVisible());
+    ExpectWholeInEdit(one->edName, nameOf(ch));
+    one->bnCancel->click();
+  }
 }
 
 TEST_F(Matrix, TheNameListSendsOnlyWhatChanged) {

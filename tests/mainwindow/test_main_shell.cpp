@@ -1,5 +1,5 @@
-// The editor's shell: start-up offline, the scan dialog and its Demo, the
-// exit path, and the layout rule (stretch above the design size, scroll
+// The editor's shell: start-up offline, the scan dialog (where it opens) and
+// its Demo, the exit path, and the layout rule (stretch above the design size, scroll
 // below). The device address is 0.0.0.0 and there are no serial ports, so
 // nothing is ever contacted.
 #include "tests/common/qt_wait.h"
@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -129,6 +130,41 @@ TEST_F(MainShell, StartsOfflineOnTheGainPageAndOpensTheScanAfterItsDelay) {
   gain->setValue(-30);
   EXPECT_EQ(gain->value(), -30);
   EXPECT_EQ(main->FDeviceOnline, 0);
+}
+
+// The scan dialog opens centred on the free desktop of its screen, wherever
+// the main window stands: at the start and when the connect button opens it
+// again.
+TEST_F(MainShell, TheScanOpensCentredOnTheScreen) {
+  TfmNetwork* scan = forms->fmNetwork;
+  auto expectCentred = [scan](const char* when) {
+    SCOPED_TRACE(when);
+    QScreen* screen = scan->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect desk = screen->availableGeometry();
+    const QRect frame = scan->frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - desk.center().x()), 1)
+        << "frame at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+        << " on a desktop of " << desk.width() << "x" << desk.height();
+    EXPECT_LE(std::abs(frame.center().y() - desk.center().y()), 1)
+        << "frame at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+        << " on a desktop of " << desk.width() << "x" << desk.height();
+  };
+  DSP_WAIT_FOR(scan->isVisible(), 3000);
+  expectCentred("at the start");
+  DSP_WAIT_FOR(scan->btnExit->isEnabled(), 5000);
+  scan->btnExit->click();
+  DSP_WAIT_FOR(!scan->isVisible(), 5000);
+
+  main->move(main->x() + 150, main->y() + 90);
+  QTest::mouseClick(main->Find<QWidget>("rzbMenuLink"), Qt::LeftButton);
+  DSP_WAIT_FOR(scan->isVisible(), 3000);
+  expectCentred("from the connect button");
+  // It scans as before: nothing to try here, so it ends with its status.
+  DSP_WAIT_FOR(scan->btnExit->isEnabled(), 5000);
+  EXPECT_EQ(scan->lblScan->text(), "No Device found.");
+  scan->btnExit->click();
+  DSP_WAIT_FOR(!scan->isVisible(), 5000);
 }
 
 TEST_F(MainShell, ClosingAsksFirstCancelKeepsEverythingOkQuits) {
