@@ -1,5 +1,6 @@
 #include "platform/FileDialogs.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -146,43 +147,58 @@ void FileDialogs::confirmOverwrite(QWidget* parent, const QString& path, std::fu
 void FileDialogs::open(QWidget* parent, const QString& caption, const QString& filter, Done done) {
   // The answer may come after another set of dialogs was installed: the
   // one in use then keeps the folder.
-  openFileName(parent, caption, filter, lastFolder_, [done](const QString& name) {
+  openFileName(parent, caption, filter, folder(), [done](const QString& name) {
     fileDialogs().noteFile(name);
     if (done) done(name);
   });
 }
 
+QString FileDialogs::folder() const {
+  QDir dir(folder_.isEmpty() ? QDir::currentPath() : folder_);
+  while (!dir.exists() && !dir.isRoot() && dir.cdUp()) {
+  }
+  return dir.exists() ? dir.absolutePath() : QCoreApplication::applicationDirPath();
+}
+
 void FileDialogs::noteFile(const QString& path) {
-  if (!path.isEmpty()) lastFolder_ = QFileInfo(path).absolutePath();
+  if (!path.isEmpty()) folder_ = QFileInfo(path).absolutePath();
 }
 
 FileDialogs& fileDialogs() { return gCurrentDialogs ? *gCurrentDialogs : gSystem; }
 void setFileDialogs(FileDialogs* d) { gCurrentDialogs = d; }
 
-void saveFileAs(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultSuffix,
-                std::function<QString(const QString&)> finalName, FileDialogs::Done done) {
+void makeProgramFolderCurrent() {
+  QDir::setCurrent(QCoreApplication::applicationDirPath());
+  fileDialogs().forgetFolder();
+}
+
+namespace {
+
+void SaveIn(const QString& folder, QWidget* parent, const QString& caption, const QString& filter,
+            const QString& defaultSuffix, std::function<QString(const QString&)> finalName,
+            FileDialogs::Done done) {
   fileDialogs().saveFileName(
-      parent, caption, filter, defaultSuffix, fileDialogs().lastFolder(),
+      parent, caption, filter, defaultSuffix, folder,
       [parent, caption, filter, defaultSuffix, finalName, done](const QString& chosen) {
-        if (chosen.isEmpty()) {
-          if (done) done(QString());
-          return;
-        }
-        const QString path = finalName ? finalName(chosen) : chosen;
-        if (!QFileInfo::exists(path)) {
-          fileDialogs().noteFile(path);
+        const auto finish = [done](const QString& path) {
           if (done) done(path);
-          return;
-        }
+          makeProgramFolderCurrent();
+        };
+        if (chosen.isEmpty()) return finish(QString());
+        const QString path = finalName ? finalName(chosen) : chosen;
+        if (!QFileInfo::exists(path)) return finish(path);
         fileDialogs().confirmOverwrite(parent, path, [=](bool replace) {
-          if (replace) {
-            fileDialogs().noteFile(path);
-            if (done) done(path);
-          } else {
-            saveFileAs(parent, caption, filter, defaultSuffix, finalName, done);
-          }
+          if (replace) return finish(path);
+          SaveIn(QFileInfo(path).absolutePath(), parent, caption, filter, defaultSuffix, finalName, done);
         });
       });
+}
+
+}  // namespace
+
+void saveFileAs(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultSuffix,
+                std::function<QString(const QString&)> finalName, FileDialogs::Done done) {
+  SaveIn(fileDialogs().folder(), parent, caption, filter, defaultSuffix, std::move(finalName), std::move(done));
 }
 
 }  // namespace platform

@@ -3,21 +3,27 @@
 // the folder every preset, unit and FIR file dialog opens in.
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
 
+#include "mainwindow/FFactory.h"
 #include "mainwindow/FProcess.h"
 #include "tests/mainwindow/main_fixture.h"
 
@@ -212,48 +218,143 @@ TEST_F(FileDialogLook, SizesOfEveryUnitAreWhole) {
   ASSERT_TRUE(pumpUntil([&] { return shownFileDialog() == nullptr; }, 5000));
 }
 
-class FileDialogFolders : public MainWindowTest {};
+// Where a user goes in a shown dialog: the folder's path pasted as the file
+// name, then Return.
+void goToFolder(QFileDialog* d, const QString& folder) {
+  auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_TRUE(edit);
+  edit->setFocus();
+  edit->setText(folder);
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_TRUE(pumpUntil([&] { return d->directory() == QDir(folder); }, 5000)) << folder.toStdString();
+}
 
-// The preset, unit and FIR file dialogs open in the folder of the last file
-// opened or saved in this run; a cancelled dialog changes nothing.
-TEST_F(FileDialogFolders, EachOpensInTheFolderOfTheLastFileOpenedOrSaved) {
-  em.device().withState([](emu::DeviceState& s) {
+class FileDialogFolders : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ASSERT_TRUE(root.isValid());
+    for (const char* name : {"start", "a", "b", "c"}) ASSERT_TRUE(QDir(root.path()).mkdir(name));
+    // A FIR file in a and in b, for the FIR dialogs to answer with.
+    for (const char* name : {"a", "b"})
+      ASSERT_TRUE(wintest::writeFile(folder(name) + "/taps.csv", std::vector<std::uint8_t>{'1', '\n', '0', '.', '5', '\n'}));
+  }
+  QString folder(const char* name) const { return QDir(root.path()).filePath(name); }
+  // Out1's FIR file dialog, answered with `file` (empty: cancelled).
+  void firFile(const QString& file) {
+    dialogs.next = file;
+    main->Find<QAbstractButton>("sbOpenFileOut1")->click();
+  }
+  // An open dialog cancelled.
+  void cancelled(const char* entry) {
+    dialogs.next.clear();
+    main->Find<QAction>(entry)->trigger();
+  }
+  std::vector<std::string> shown() const {
+    std::vector<std::string> out;
+    for (const QString& f : dialogs.folders) out.push_back(f.toStdString());
+    return out;
+  }
+  QTemporaryDir root;
+  const std::string program = QCoreApplication::applicationDirPath().toStdString();
+};
+
+// Offline, the folder each preset and FIR file dialog is shown in: where the
+// program was started until a file is chosen in an open dialog, then that
+// file's folder; after a save dialog, saved or cancelled, the program's
+// folder, which is also made the process's current folder. A cancelled open
+// dialog changes nothing; a save dialog shown again after "no" to replacing
+// a file opens in that file's folder.
+TEST_F(FileDialogFolders, OpenedFilesFolderAndTheProgramsFolderAfterASave) {
+  InFolder here(folder("start"));
+  start(false);
+  const std::string s = folder("start").toStdString(), a = folder("a").toStdString(),
+                    b = folder("b").toStdString(), c = folder("c").toStdString();
+  cancelled("Open");
+  firFile(folder("a") + "/taps.csv");
+  cancelled("Open");
+  dialogs.next.clear();
+  main->Find<QAction>("Save")->trigger();  // cancelled
+  EXPECT_EQ(QDir::currentPath().toStdString(), program);
+  cancelled("Open");
+  firFile(folder("b") + "/taps.csv");
+  dialogs.next = folder("c") + "/one";
+  main->Find<QAction>("Save")->trigger();
+  EXPECT_TRUE(QFile::exists(folder("c") + "/one.prs"));
+  firFile(QString());
+  // The name exists, "no", then another name.
+  dialogs.queued = true;
+  dialogs.saves = {folder("c") + "/one.prs", folder("c") + "/two"};
+  dialogs.replace = {false};
+  main->Find<QAction>("Save")->trigger();
+  EXPECT_TRUE(QFile::exists(folder("c") + "/two.prs"));
+  EXPECT_EQ(shown(), (std::vector<std::string>{s, s, a, a, program, program, b, program, program, c}));
+  EXPECT_EQ(QDir::currentPath().toStdString(), program);
+}
+
+// On line: the program's folder when the device's parameter block has been
+// read (at the connect and again after a factory reset), after the unit
+// file's save dialog, and on disconnect; a chosen file's folder between.
+TEST_F(FileDialogFolders, TheProgramsFolderAfterTheParameterReadTheUnitSaveAndADisconnect) {
+  em.device().withState([](emu::DeviceState& s) {  // one stored preset for the unit file
     s.presetStored[0] = true;
     s.presetBlocks[0] = emu::Device::defaultParams();
     s.presetBlocks[0][0] = 0xFF;
   });
+  InFolder here(folder("start"));
   ASSERT_TRUE(startUploaded());
-  QTemporaryDir root;
-  QDir(root.path()).mkdir("a");
-  QDir(root.path()).mkdir("b");
-  QDir(root.path()).mkdir("c");
-  const QString a = root.filePath("a"), b = root.filePath("b"), c = root.filePath("c");
-
-  dialogs.next = a + "/one.prs";
-  main->Find<QAction>("Save")->trigger();
-  ASSERT_TRUE(QFile::exists(dialogs.next));
-  dialogs.next.clear();
-  main->Find<QAction>("Open")->trigger();  // cancelled
-
-  const QString taps = b + "/taps.csv";
-  ASSERT_TRUE(wintest::writeFile(taps, std::vector<std::uint8_t>{'1', '\n', '0', '.', '5', '\n'}));
-  dialogs.next = taps;
-  main->Find<QAbstractButton>("sbOpenFileOut1")->click();
-  ASSERT_TRUE(pumpUntil([&] { return count(MCS_EXT_FIR) > 0; }, 5000));
-  ASSERT_TRUE(settle());
-  dialogs.next.clear();
-  main->Find<QAction>("Download")->trigger();  // cancelled
-
-  dialogs.next = c + "/unit";
+  const std::string a = folder("a").toStdString(), b = folder("b").toStdString();
+  cancelled("Open");
+  const auto chooseFir = [&](const char* in) {
+    const int before = count(MCS_EXT_FIR);
+    firFile(folder(in) + "/taps.csv");
+    return pumpUntil([&] { return count(MCS_EXT_FIR) > before; }, 5000) && settle();
+  };
+  ASSERT_TRUE(chooseFir("a"));
+  dialogs.next = folder("c") + "/unit";
   main->Find<QAction>("Upload")->trigger();
-  ASSERT_TRUE(pumpUntil([&] { return QFile::exists(c + "/unit.unt") && ready(); }, 30000));
-  dialogs.next.clear();
-  main->Find<QAction>("Open")->trigger();  // cancelled
+  ASSERT_TRUE(pumpUntil([&] { return QFile::exists(folder("c") + "/unit.unt") && ready(); }, 30000));
+  cancelled("Open");
+  ASSERT_TRUE(chooseFir("b"));
+  cancelled("Download");
+  // A factory reset reads the whole device again.
+  main->Find<QAction>("FactoryDefault")->trigger();
+  forms->fmFactory->btnOK->click();
+  ASSERT_TRUE(pumpUntil([&] { return count(MCS_FACTORY_RESET) == 1; }, 5000));
+  ASSERT_TRUE(pumpUntil([&] { return count(MCS_GET_PARAM_CHUNK) >= 34 && ready(); }, 20000));
+  cancelled("Open");
+  ASSERT_TRUE(chooseFir("a"));
+  cancelled("Download");
+  QTest::mouseClick(main->Find<QWidget>("rzbMenuLink"), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return main->OpenLink() == nullptr; }, 5000));
+  cancelled("Open");
+  EXPECT_EQ(shown(), (std::vector<std::string>{program, program, a, program, program, b, program, program, a,
+                                               program}));
+  EXPECT_EQ(QDir::currentPath().toStdString(), program);
+}
 
-  std::vector<std::string> folders;
-  for (const QString& f : dialogs.folders) folders.push_back(f.toStdString());
-  EXPECT_EQ(folders, (std::vector<std::string>{"", a.toStdString(), a.toStdString(), b.toStdString(),
-                                               b.toStdString(), c.toStdString()}));
+// The system's dialogs open where the program says, whatever folder the
+// user went to in a cancelled one: File > Save, another folder, Cancel,
+// then File > Open opens in the program's folder (made current after the
+// save dialog); a cancelled File > Open elsewhere changes nothing either.
+TEST_F(FileDialogFolders, TheSystemDialogsOpenThereAfterACancelledOneElsewhere) {
+  platform::setFileDialogs(nullptr);
+  InFolder here(folder("start"));
+  start(false);
+  const auto shownIn = [&](const char* entry, const QString& want, const QString& goTo) {
+    SCOPED_TRACE(entry);
+    main->Find<QAction>(entry)->trigger();
+    QFileDialog* d = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (d = shownFileDialog()) != nullptr; }, 5000));
+    EXPECT_EQ(d->directory().absolutePath().toStdString(), want.toStdString());
+    goToFolder(d, goTo);
+    d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    ASSERT_TRUE(pumpUntil([&] { return shownFileDialog() == nullptr; }, 5000));
+  };
+  const QString program = QCoreApplication::applicationDirPath();
+  shownIn("Save", folder("start"), folder("a"));
+  shownIn("Open", program, folder("b"));
+  shownIn("Open", program, folder("c"));
 }
 
 }  // namespace
