@@ -1,6 +1,6 @@
 // The file dialogs of the real main window: the system dialog's look in
-// the window's style (tool bar pictures, the size and date columns), and
-// the folder every preset, unit and FIR file dialog opens in.
+// the window's style (tool bar pictures, every column of the detail view
+// whole), and the folder every preset, unit and FIR file dialog opens in.
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -227,6 +229,154 @@ void goToFolder(QFileDialog* d, const QString& folder) {
   edit->setText(folder);
   QTest::keyClick(edit, Qt::Key_Return);
   ASSERT_TRUE(pumpUntil([&] { return d->directory() == QDir(folder); }, 5000)) << folder.toStdString();
+}
+
+// Runs the events that are waiting, and those they post, a few rounds: the
+// view's delayed layout, its scroll bars and the dialog's own fitting.
+void settleEvents() {
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+}
+
+// The tree view of a shown dialog in its detail mode, once it lists `rows`
+// entries with every column of each filled in (sizes, types and dates come
+// from a worker thread after the names).
+QTreeView* detailView(QFileDialog* d, int rows) {
+  auto* detail = d->findChild<QToolButton*>("detailModeButton");
+  auto* view = d->findChild<QTreeView*>("treeView");
+  if (!detail || !view) return nullptr;
+  detail->click();
+  const bool filled = pumpUntil(
+      [&] {
+        if (view->model()->rowCount(view->rootIndex()) != rows) return false;
+        const auto* model = qobject_cast<const QFileSystemModel*>(view->model());
+        if (!model) return false;
+        for (int row = 0; row < rows; ++row)
+          for (int column = 0; column < 4; ++column) {
+            const QModelIndex index = model->index(row, column, view->rootIndex());
+            // A folder shows no size.
+            if (index.data().toString().isEmpty() && !(column == 1 && model->isDir(index))) return false;
+          }
+        return true;
+      },
+      5000);
+  settleEvents();
+  return filled && view->isVisible() ? view : nullptr;
+}
+
+// Every cell of the detail view that is in view shows its whole text: the
+// column holds the text's advance in the view's font with the item's
+// margins (and the Name column's picture), the cell lies inside the
+// viewport (not under the vertical scroll bar), and the ink drawn in the
+// cell's text area is as wide as the whole text drawn alone (an elided or
+// cut text is narrower). The header names each column whole. A column's
+// first cell that fails is reported.
+void expectWholeTexts(QTreeView* view) {
+  const QFontMetrics fm(view->font());
+  QStyle* style = view->style();
+  const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QAbstractItemModel* model = view->model();
+  const int rows = model->rowCount(view->rootIndex());
+  int inView = 0;
+  std::map<int, std::string> cut;  // column: its first cell that is not whole
+  for (int row = 0; row < rows; ++row) {
+    inView += view->visualRect(model->index(row, 0, view->rootIndex())).intersects(view->viewport()->rect());
+    for (int column = 0; column < 4; ++column) {
+      const QModelIndex index = model->index(row, column, view->rootIndex());
+      const QRect cell = view->visualRect(index);
+      if (cell.bottom() < 0 || cell.top() >= view->viewport()->height()) continue;  // scrolled out of view
+      const QString text = index.data().toString();
+      if (text.isEmpty() || cut.count(column)) continue;  // a folder's size, or a column reported
+      // The Name column's picture and its margins come before the text.
+      int picture = 0;
+      if (!index.data(Qt::DecorationRole).value<QIcon>().isNull())
+        picture = (view->iconSize().isValid() ? view->iconSize().width()
+                                              : style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view)) +
+                  2 * textMargin;
+      const int advance = fm.horizontalAdvance(text);
+      const int band = fm.height();
+      const QRect area(cell.left() + picture + 1, cell.center().y() - band / 2, cell.width() - picture - 2, band);
+      const auto [left, right] = InkExtent(shot, area.intersected(shot.rect()));
+      QImage alone(advance + 2 * band, band, QImage::Format_RGB32);
+      alone.fill(view->palette().color(QPalette::Base));
+      {
+        QPainter p(&alone);
+        p.setFont(view->font());
+        p.setPen(view->palette().color(QPalette::Text));
+        p.drawText(band, fm.ascent(), text);
+      }
+      const auto [aloneLeft, aloneRight] = InkExtent(alone, alone.rect());
+      if (advance + 2 * textMargin + picture > cell.width() || cell.left() < 0 ||
+          cell.right() > view->viewport()->width() - 1 || right - left < aloneRight - aloneLeft - 1)
+        cut[column] = QStringLiteral("row %1 \"%2\": needs %3 px in a cell of %4 (%5..%6 in a view %7 wide); ink %8 px of %9")
+                          .arg(row)
+                          .arg(text)
+                          .arg(advance + 2 * textMargin + picture)
+                          .arg(cell.width())
+                          .arg(cell.left())
+                          .arg(cell.right())
+                          .arg(view->viewport()->width())
+                          .arg(right - left + 1)
+                          .arg(aloneRight - aloneLeft + 1)
+                          .toStdString();
+    }
+  }
+  for (const auto& [column, what] : cut) ADD_FAILURE() << "column " << column << " cuts " << what;
+  EXPECT_GE(inView, std::min(rows, 10));
+  const QFontMetrics hm(view->header()->font());
+  for (int column = 0; column < 4; ++column) {
+    const QString name = model->headerData(column, Qt::Horizontal).toString();
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_LE(hm.horizontalAdvance(name) + 2 * textMargin, view->header()->sectionSize(column));
+  }
+}
+
+// The preset dialog (File > Open) and the FIR file dialog of Out1, each
+// shown in its detail view in a folder of a few entries, then in one of
+// many (the list needs its vertical scroll bar), and again in a dialog that
+// opens in the folder of many: every column shows its whole text.
+TEST_F(FileDialogLook, EveryColumnShowsItsWholeTextWithAndWithoutTheScrollBar) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  const std::pair<const char*, int> folders[] = {{"few", 2}, {"many", 60}};  // and their files of each suffix
+  for (const auto& [name, files] : folders) {
+    ASSERT_TRUE(top.mkpath(QStringLiteral("%1/a subfolder").arg(name)));
+    for (int i = 0; i < files; ++i) {
+      // Names of several lengths, text and binary contents (the type the
+      // system's file types give for each).
+      const QString stem = QStringLiteral("%1 Main PA Left %2").arg(i).arg(QString(i % 7, 'w'));
+      for (const char* suffix : {".prs", ".csv", ".txt"}) {
+        QFile file(top.filePath(QStringLiteral("%1/%2%3").arg(name, stem, suffix)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(i % 2 ? QByteArray("1.0\n0.5\n") : QByteArray(70 * (i + 1), '\x01'));
+      }
+    }
+  }
+  start(false);
+  // Each filter lets one suffix through: a row per file and the subfolder.
+  const std::pair<const char*, std::function<void()>> entries[] = {
+      {"File > Open", [&] { main->Find<QAction>("Open")->trigger(); }},
+      {"Out1's FIR file", [&] { main->Find<QAbstractButton>("sbOpenFileOut1")->click(); }},
+  };
+  for (const auto& [what, open] : entries) {
+    for (const std::vector<int>& visit : {std::vector<int>{0, 1}, std::vector<int>{1}}) {
+      open();
+      QFileDialog* d = nullptr;
+      ASSERT_TRUE(pumpUntil([&] { return (d = shownFileDialog()) != nullptr; }, 5000));
+      for (int f : visit) {
+        const auto& [name, files] = folders[f];
+        SCOPED_TRACE(std::string(what) + ", folder " + name + (visit.size() > 1 ? " after few" : ""));
+        goToFolder(d, top.filePath(name));
+        QTreeView* view = detailView(d, 1 + files);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->verticalScrollBar()->isVisible(), files > 10);
+        expectWholeTexts(view);
+      }
+      d->reject();
+      ASSERT_TRUE(pumpUntil([&] { return shownFileDialog() == nullptr; }, 5000));
+    }
+  }
 }
 
 class FileDialogFolders : public MainWindowTest {
