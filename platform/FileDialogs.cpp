@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStringList>
 #include <QStyle>
 #include <QTimer>
@@ -193,18 +194,35 @@ class ColumnFit : public QObject {
   std::array<int, 4> widest_{};  // the widest name and type measured
 };
 
+// Qt's own file dialog keeps its state (the last folder, the history of
+// folders, the sidebar's places, the view mode and the columns) in the
+// user's settings shared by every Qt program, writes it when a dialog
+// closes and shows it again in the next one. These programs store nothing
+// and show nothing of an earlier run: the user settings of the process
+// point to a file below /dev/null, which can neither be read nor made, so
+// every dialog starts from Qt's defaults and writes nothing. Nothing else
+// of the programs uses settings.
+void KeepNoDialogState() {
+  static const bool done = [] {
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    return true;
+  }();
+  (void)done;
+}
+
 class SystemDialogs : public FileDialogs {
  public:
   void openFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& folder,
                     Done done) override {
-    auto* d = new QFileDialog(parent, caption, folder, toQtFilter(filter));
+    QFileDialog* d = make(parent, caption, filter, folder);
     d->setAcceptMode(QFileDialog::AcceptOpen);
     d->setFileMode(QFileDialog::ExistingFile);
     run(d, std::move(done));
   }
   void saveFileName(QWidget* parent, const QString& caption, const QString& filter,
                     const QString& defaultSuffix, const QString& folder, Done done) override {
-    auto* d = new QFileDialog(parent, caption, folder, toQtFilter(filter));
+    QFileDialog* d = make(parent, caption, filter, folder);
     d->setAcceptMode(QFileDialog::AcceptSave);
     d->setFileMode(QFileDialog::AnyFile);
     d->setDefaultSuffix(defaultSuffix);
@@ -214,6 +232,16 @@ class SystemDialogs : public FileDialogs {
   }
 
  private:
+  static QFileDialog* make(QWidget* parent, const QString& caption, const QString& filter, const QString& folder) {
+    KeepNoDialogState();
+    auto* d = new QFileDialog(parent, caption, folder, toQtFilter(filter));
+    // Qt's own dialog, never the desktop's (whose own history and recent
+    // files would be written into the user's home), drawn in the window's
+    // style.
+    d->setOption(QFileDialog::DontUseNativeDialog, true);
+    return d;
+  }
+
   static void run(QFileDialog* d, Done done) {
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setModal(true);

@@ -3,6 +3,8 @@
 // whole), and the folder every preset, unit and FIR file dialog opens in.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -12,12 +14,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcessEnvironment>
 #include <QScrollBar>
-#include <QStandardPaths>
+#include <QSettings>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -27,6 +32,7 @@
 
 #include "mainwindow/FFactory.h"
 #include "mainwindow/FProcess.h"
+#include "tests/common/child_run.h"
 #include "tests/mainwindow/main_fixture.h"
 
 namespace {
@@ -51,23 +57,8 @@ class FileDialogLook : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    // The dialogs keep their state (column widths, folders) in a settings
-    // file: this run's own, not the user's, none from an earlier run and
-    // none shared with a run beside it.
-    ASSERT_TRUE(configHome.isValid());
-    savedConfigHome = qgetenv("XDG_CONFIG_HOME");
-    hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     platform::setFileDialogs(nullptr);  // the system's dialogs
   }
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    if (hadConfigHome) qputenv("XDG_CONFIG_HOME", savedConfigHome);
-    else qunsetenv("XDG_CONFIG_HOME");
-  }
-  QTemporaryDir configHome;
-  QByteArray savedConfigHome;
-  bool hadConfigHome = false;
 };
 
 // File > Open shows the system dialog in the window's style: every tool bar
@@ -220,15 +211,37 @@ TEST_F(FileDialogLook, SizesOfEveryUnitAreWhole) {
   ASSERT_TRUE(pumpUntil([&] { return shownFileDialog() == nullptr; }, 5000));
 }
 
-// Where a user goes in a shown dialog: the folder's path pasted as the file
-// name, then Return.
+// Where a user goes in a shown dialog: up with the "parent folder" button
+// until the folder is below the one shown, then down into each folder on
+// the way: a click on it in the view shown (list or detail), and Return.
 void goToFolder(QFileDialog* d, const QString& folder) {
-  auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
-  ASSERT_TRUE(edit);
-  edit->setFocus();
-  edit->setText(folder);
-  QTest::keyClick(edit, Qt::Key_Return);
-  ASSERT_TRUE(pumpUntil([&] { return d->directory() == QDir(folder); }, 5000)) << folder.toStdString();
+  const QString target = QDir(folder).absolutePath();
+  const auto shown = [&] { return d->directory().absolutePath(); };
+  while (shown() != target) {
+    const QString from = shown();
+    if (!target.startsWith(from.endsWith('/') ? from : from + '/')) {
+      d->findChild<QToolButton*>("toParentButton")->click();
+    } else {
+      const QString next = QDir(from).filePath(QDir(from).relativeFilePath(target).section('/', 0, 0));
+      QAbstractItemView* view = d->findChild<QTreeView*>("treeView");
+      if (!view->isVisible()) view = d->findChild<QAbstractItemView*>("listView");
+      auto* model = qobject_cast<QFileSystemModel*>(view->model());
+      ASSERT_TRUE(model);
+      QRect item;
+      ASSERT_TRUE(pumpUntil(
+          [&] {
+            const QModelIndex index = model->index(next);
+            view->scrollTo(index);
+            item = view->visualRect(index);
+            return index.isValid() && !item.isEmpty();
+          },
+          5000))
+          << next.toStdString();
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+      QTest::keyClick(view, Qt::Key_Return);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return shown() != from; }, 5000)) << from.toStdString() << " towards " << target.toStdString();
+  }
 }
 
 // Runs the events that are waiting, and those they post, a few rounds: the
@@ -284,7 +297,7 @@ void expectWholeTexts(QTreeView* view) {
     for (int column = 0; column < 4; ++column) {
       const QModelIndex index = model->index(row, column, view->rootIndex());
       const QRect cell = view->visualRect(index);
-      if (cell.bottom() < 0 || cell.top() >= view->viewport()->height()) continue;  // scrolled out of view
+      if (cell.top() < 0 || cell.bottom() >= view->viewport()->height()) continue;  // not wholly in view
       const QString text = index.data().toString();
       if (text.isEmpty() || cut.count(column)) continue;  // a folder's size, or a column reported
       // The Name column's picture and its margins come before the text.
@@ -505,6 +518,171 @@ TEST_F(FileDialogFolders, TheSystemDialogsOpenThereAfterACancelledOneElsewhere) 
   shownIn("Save", folder("start"), folder("a"));
   shownIn("Open", program, folder("b"));
   shownIn("Open", program, folder("c"));
+}
+
+// ---- nothing kept between runs ------------------------------------------------
+
+// The dialogs driven in a process of their own, with a home and a
+// configuration folder of the test's (the parent test below starts it):
+// DSP_DIALOG_RUN names a folder with the subfolders a and b, and is the
+// process's current folder.
+class FileDialogRun : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    work = qEnvironmentVariable("DSP_DIALOG_RUN");
+    ASSERT_FALSE(work.isEmpty()) << "started by FileDialogsKeepNothing only";
+    platform::setFileDialogs(nullptr);  // the system's dialogs
+    start(false);
+  }
+  QString in(const char* name) const { return QDir(work).filePath(name); }
+  // The dialog `open` shows.
+  QFileDialog* shown(const std::function<void()>& open) {
+    open();
+    QFileDialog* d = nullptr;
+    return pumpUntil([&] { return (d = shownFileDialog()) != nullptr; }, 5000) ? d : nullptr;
+  }
+  // The dialog closed and deleted (a dialog's state would be written then).
+  static bool closed() {
+    if (!pumpUntil([&] { return shownFileDialog() == nullptr; }, 5000)) return false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+  }
+  static void cancel(QFileDialog* d) {
+    d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+  }
+  // A name typed into the dialog's name field, then Return.
+  static void choose(QFileDialog* d, const QString& name) {
+    auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+    edit->setFocus();
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+  QString work;
+};
+
+// A user's run: File > Open and Out1's FIR file dialog, each through
+// folders, in the detail view with a column widened, and cancelled; File >
+// Save into b; File > Open of that file.
+TEST_F(FileDialogRun, DISABLED_UsesTheDialogs) {
+  QFileDialog* d = shown([&] { main->Find<QAction>("Open")->trigger(); });
+  ASSERT_TRUE(d);
+  goToFolder(d, in("a"));
+  goToFolder(d, in("b"));
+  d->findChild<QToolButton*>("detailModeButton")->click();
+  d->findChild<QTreeView*>("treeView")->header()->resizeSection(0, 333);
+  cancel(d);
+  ASSERT_TRUE(closed());
+
+  d = shown([&] { main->Find<QAction>("Save")->trigger(); });
+  ASSERT_TRUE(d);
+  goToFolder(d, in("b"));
+  choose(d, "kept");
+  ASSERT_TRUE(closed());
+  ASSERT_TRUE(QFile::exists(in("b") + "/kept.prs"));
+
+  d = shown([&] { main->Find<QAction>("Open")->trigger(); });
+  ASSERT_TRUE(d);
+  choose(d, in("b") + "/kept.prs");
+  ASSERT_TRUE(closed());
+
+  d = shown([&] { main->Find<QAbstractButton>("sbOpenFileOut1")->click(); });
+  ASSERT_TRUE(d);
+  goToFolder(d, in("a"));
+  d->findChild<QToolButton*>("detailModeButton")->click();
+  cancel(d);
+  ASSERT_TRUE(closed());
+}
+
+// The first dialog of a run where the configuration holds a file dialog's
+// state of an earlier run (a and b, the list view, the columns widened,
+// hidden and moved, as a program that keeps it writes it): none of it
+// shows. It opens in the folder the program started in, in Qt's own detail
+// view mode, with a history, a "Look in" list and a sidebar that name
+// neither a nor b, and every column shown in its place.
+TEST_F(FileDialogRun, DISABLED_ShowsNothingOfAnEarlierRun) {
+  QFileDialog* d = shown([&] { main->Find<QAction>("Open")->trigger(); });
+  ASSERT_TRUE(d);
+  const auto named = [&](const QString& text) { return text.contains(in("a")) || text.contains(in("b")); };
+  EXPECT_EQ(d->directory().absolutePath(), QDir(work).absolutePath());
+  for (const QString& place : d->history()) EXPECT_FALSE(named(place)) << place.toStdString();
+  for (const QUrl& place : d->sidebarUrls()) EXPECT_FALSE(named(place.toLocalFile())) << place.toString().toStdString();
+  // The "Look in" list as it drops down: the folders above the one shown
+  // and the recent places.
+  auto* lookIn = d->findChild<QComboBox*>("lookInCombo");
+  ASSERT_TRUE(lookIn);
+  lookIn->showPopup();
+  for (int i = 0; i < lookIn->count(); ++i) {
+    EXPECT_FALSE(named(lookIn->itemText(i))) << lookIn->itemText(i).toStdString();
+    EXPECT_FALSE(named(lookIn->itemData(i).toUrl().toLocalFile())) << lookIn->itemText(i).toStdString();
+  }
+  lookIn->hidePopup();
+  EXPECT_EQ(d->viewMode(), QFileDialog::Detail);
+  // The columns: all shown, in their own order, the name's not as it was.
+  QHeaderView* header = d->findChild<QTreeView*>("treeView")->header();
+  for (int column = 0; column < header->count(); ++column) {
+    EXPECT_FALSE(header->isSectionHidden(column)) << column;
+    EXPECT_EQ(header->visualIndex(column), column);
+  }
+  EXPECT_NE(header->sectionSize(0), 333);
+  cancel(d);
+  ASSERT_TRUE(closed());
+}
+
+// Neither the dialogs nor anything else of the editor writes into the
+// user's home or configuration: a run of the dialogs (UsesTheDialogs, in a
+// process of its own with a home and a configuration folder of this test's,
+// the cache and data folders in that home) leaves both empty. And a dialog
+// state an earlier run left in the configuration (as Qt's file dialog keeps
+// it for every Qt program) shows in none of the next run's dialogs and
+// stays as it was.
+TEST(FileDialogsKeepNothing, NothingIsWrittenAndNothingOfAnEarlierRunShows) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  for (const char* folder : {"home", "config", "work/a", "work/b"}) ASSERT_TRUE(top.mkpath(folder));
+  const QString home = top.filePath("home"), config = top.filePath("config"), work = top.filePath("work");
+  QProcessEnvironment where;
+  where.insert("DSP_DIALOG_RUN", work);
+  using Entries = std::vector<std::string>;
+
+  dsptest::ChildRun run = dsptest::runInHome("FileDialogRun.DISABLED_UsesTheDialogs", home, config, work, where);
+  EXPECT_TRUE(run.passed) << run.output;
+  EXPECT_TRUE(QFile::exists(top.filePath("work/b/kept.prs")));
+  EXPECT_EQ(dsptest::entriesBelow(home), Entries{});
+  EXPECT_EQ(dsptest::entriesBelow(config), Entries{});
+
+  // The state Qt's file dialog keeps, as an earlier run would have left it.
+  const QString kept = top.filePath("config/QtProject.conf");
+  {
+    QSettings earlier(kept, QSettings::IniFormat);
+    earlier.beginGroup("FileDialog");
+    const QString a = QUrl::fromLocalFile(top.filePath("work/a")).toString();
+    const QString b = QUrl::fromLocalFile(top.filePath("work/b")).toString();
+    earlier.setValue("history", QStringList{a, b});
+    earlier.setValue("lastVisited", b);
+    earlier.setValue("shortcuts", QStringList{"file:", a, b});
+    earlier.setValue("sidebarWidth", 120);
+    earlier.setValue("viewMode", "List");
+    QHeaderView header(Qt::Horizontal);
+    QStandardItemModel columns(1, 4);
+    header.setModel(&columns);
+    header.resizeSection(0, 333);
+    header.hideSection(2);
+    header.moveSection(3, 1);
+    earlier.setValue("treeViewHeader", header.saveState());
+    earlier.setValue("qtVersion", QT_VERSION_STR);
+  }
+  QFile seed(kept);
+  ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+  const QByteArray before = seed.readAll();
+  seed.close();
+  run = dsptest::runInHome("FileDialogRun.DISABLED_ShowsNothingOfAnEarlierRun", home, config, work, where);
+  EXPECT_TRUE(run.passed) << run.output;
+  ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+  EXPECT_EQ(seed.readAll(), before);
+  EXPECT_EQ(dsptest::entriesBelow(home), Entries{});
+  EXPECT_EQ(dsptest::entriesBelow(config), Entries{"QtProject.conf"});
 }
 
 }  // namespace
