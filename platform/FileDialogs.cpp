@@ -285,10 +285,12 @@ void FileDialogs::open(QWidget* parent, const QString& caption, const QString& f
 }
 
 QString FileDialogs::folder() const {
-  QDir dir(folder_.isEmpty() ? QDir::currentPath() : folder_);
-  while (!dir.exists() && !dir.isRoot() && dir.cdUp()) {
+  QString path = folder_.isEmpty() ? QDir::currentPath() : folder_;
+  while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+    const QString up = QFileInfo(path).absolutePath();
+    path = up == path ? QString() : up;
   }
-  return dir.exists() ? dir.absolutePath() : QCoreApplication::applicationDirPath();
+  return path.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(path).absolutePath();
 }
 
 void FileDialogs::noteFile(const QString& path) {

@@ -427,7 +427,8 @@ class FileDialogFolders : public MainWindowTest {
 // file's folder; after a save dialog, saved or cancelled, the program's
 // folder, which is also made the process's current folder. A cancelled open
 // dialog changes nothing; a save dialog shown again after "no" to replacing
-// a file opens in that file's folder.
+// a file opens in that file's folder; a folder that is gone gives the
+// nearest one above it.
 TEST_F(FileDialogFolders, OpenedFilesFolderAndTheProgramsFolderAfterASave) {
   InFolder here(folder("start"));
   start(false);
@@ -451,7 +452,13 @@ TEST_F(FileDialogFolders, OpenedFilesFolderAndTheProgramsFolderAfterASave) {
   dialogs.replace = {false};
   main->Find<QAction>("Save")->trigger();
   EXPECT_TRUE(QFile::exists(folder("c") + "/two.prs"));
-  EXPECT_EQ(shown(), (std::vector<std::string>{s, s, a, a, program, program, b, program, program, c}));
+  // The folder of the file opened is gone, and the one above it too.
+  ASSERT_TRUE(QDir(folder("c")).mkpath("gone/deeper"));
+  ASSERT_TRUE(QFile::copy(folder("a") + "/taps.csv", folder("c") + "/gone/deeper/taps.csv"));
+  firFile(folder("c") + "/gone/deeper/taps.csv");
+  ASSERT_TRUE(QDir(folder("c") + "/gone").removeRecursively());
+  cancelled("Open");
+  EXPECT_EQ(shown(), (std::vector<std::string>{s, s, a, a, program, program, b, program, program, c, program, c}));
   EXPECT_EQ(QDir::currentPath().toStdString(), program);
 }
 
