@@ -69,9 +69,10 @@ int WidestSize(const QFontMetrics& fm) {
 int WidestDate(const QFontMetrics& fm) {
   const QLocale locale = QLocale::system();
   int widest = 0;
-  for (int month = 1; month <= 12; ++month)
-    widest = std::max(widest, WidestDigitsAdvance(fm, locale.toString(QDateTime(QDate(2000, month, 28), QTime(20, 58, 58)),
-                                                                      QLocale::ShortFormat)));
+  for (int month = 1; month <= 12; ++month) {
+    const QDateTime late(QDate(2000, month, 28), QTime(20, 58, 58));
+    widest = std::max(widest, WidestDigitsAdvance(fm, locale.toString(late, QLocale::ShortFormat)));
+  }
   return widest;
 }
 
@@ -131,8 +132,10 @@ class ColumnFit : public QObject {
     const QFontMetrics fm(view_->font());
     const QAbstractItemModel* model = view_->model();
     for (int row = first; row <= last; ++row)
-      for (int column : {kName, kType})
-        widest_[column] = std::max(widest_[column], fm.horizontalAdvance(model->index(row, column, parent).data().toString()));
+      for (int column : {kName, kType}) {
+        const QString text = model->index(row, column, parent).data().toString();
+        widest_[column] = std::max(widest_[column], fm.horizontalAdvance(text));
+      }
   }
 
   void fit() {

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -240,7 +239,8 @@ void goToFolder(QFileDialog* d, const QString& folder) {
       QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
       QTest::keyClick(view, Qt::Key_Return);
     }
-    ASSERT_TRUE(pumpUntil([&] { return shown() != from; }, 5000)) << from.toStdString() << " towards " << target.toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return shown() != from; }, 5000))
+        << from.toStdString() << " towards " << target.toStdString();
   }
 }
 
@@ -321,7 +321,8 @@ void expectWholeTexts(QTreeView* view) {
       const auto [aloneLeft, aloneRight] = InkExtent(alone, alone.rect());
       if (advance + 2 * textMargin + picture > cell.width() || cell.left() < 0 ||
           cell.right() > view->viewport()->width() - 1 || right - left < aloneRight - aloneLeft - 1)
-        cut[column] = QStringLiteral("row %1 \"%2\": needs %3 px in a cell of %4 (%5..%6 in a view %7 wide); ink %8 px of %9")
+        cut[column] = QStringLiteral("row %1 \"%2\": needs %3 px in a cell of %4 (%5..%6 in a view %7 wide); "
+                                     "ink %8 px of %9")
                           .arg(row)
                           .arg(text)
                           .arg(advance + 2 * textMargin + picture)
@@ -399,8 +400,8 @@ class FileDialogFolders : public MainWindowTest {
     ASSERT_TRUE(root.isValid());
     for (const char* name : {"start", "a", "b", "c"}) ASSERT_TRUE(QDir(root.path()).mkdir(name));
     // A FIR file in a and in b, for the FIR dialogs to answer with.
-    for (const char* name : {"a", "b"})
-      ASSERT_TRUE(wintest::writeFile(folder(name) + "/taps.csv", std::vector<std::uint8_t>{'1', '\n', '0', '.', '5', '\n'}));
+    const std::vector<std::uint8_t> taps{'1', '\n', '0', '.', '5', '\n'};
+    for (const char* name : {"a", "b"}) ASSERT_TRUE(wintest::writeFile(folder(name) + "/taps.csv", taps));
   }
   QString folder(const char* name) const { return QDir(root.path()).filePath(name); }
   // Out1's FIR file dialog, answered with `file` (empty: cancelled).
