@@ -4,8 +4,6 @@
 // handlers. Also wires the device dialogs (scan, network setup, lock,
 // traffic monitor) to the window.
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -30,6 +28,7 @@
 #include "mainwindow/Forms.h"
 #include "platform/Application.h"
 #include "platform/Endpoints.h"
+#include "platform/FileDialogs.h"
 #include "platform/Notifier.h"
 #include "platform/Timings.h"
 #include "platform/Widgets.h"
@@ -385,7 +384,7 @@ void TfmMain::Disconnect() {
   TfmNetwork* s = scanDialog();
   if (!s || s->GetConnectResult() != 1) return;
   // Offline.
-  QDir::setCurrent(QCoreApplication::applicationDirPath());
+  platform::makeProgramFolderCurrent();
   if (FUsbHost) FUsbHost->Enumerate();
   if (auto* a = Find<QAction>("Connect")) {
     a->setText(LangText("SID_CONNECT"));

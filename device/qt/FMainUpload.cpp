@@ -17,6 +17,7 @@
 #include "mainwindow/FormShow.h"
 #include "mainwindow/Forms.h"
 #include "platform/Application.h"
+#include "platform/FileDialogs.h"
 #include "platform/Timings.h"
 
 namespace {
@@ -122,6 +123,7 @@ void TfmMain::OnFirPageReply(const LCmd& reply) {
 }
 
 void TfmMain::OnParamChunkReply(const LCmd& reply) {
+  platform::makeProgramFolderCurrent();
   const int k = reply.At(0);  // a reply without it reads as chunk 0
   if (FModel) FModel->ParseParamChunk(reply.Payload());
   if (k < kUploadLastChunk) {

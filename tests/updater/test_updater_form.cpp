@@ -1,5 +1,6 @@
 // The updater's form as the user sees it open: where it is placed, the
-// fonts it draws with, and window-shot's picture of it. A program
+// fonts it draws with and window-shot's picture of it; and a whole run
+// writes nothing into the user's home. A program
 // of its own: it shows the window, whose painting runs in Qt's own worker
 // threads, so it stays out of the ThreadSanitizer build (which compiles only
 // the link and window programs).
@@ -10,14 +11,15 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <cstdlib>
 
 #include "platform/Fonts.h"
+#include "tests/common/child_run.h"
 #include "tests/common/drawn_faces.h"
 #include "tests/updater/updater_rig.h"
 #include "updater/FHidData.h"
@@ -124,6 +126,35 @@ TEST(UpdaterForm, WindowShotsPictureIsTheWindowDspUpdateShows) {
   EXPECT_EQ(differ, 0) << "pixels differ, the first at (" << first.x() << "," << first.y() << "): "
                        << QColor(picture.pixel(first)).name().toStdString() << " in window-shot's, "
                        << QColor(shown.pixel(first)).name().toStdString() << " in dsp-update's";
+}
+
+// A whole update with the window shown, in a process of its own with a home
+// and a configuration folder of the test below.
+TEST(UpdaterHome, DISABLED_AWholeRun) {
+  BoxRecorder boxes;
+  Rig r;
+  r.start(fastTimings(), images(smallImage(200), dspWords()));
+  r.w->show();
+  UPD_WAIT_FOR(r.panel1() == upd::kDetectRunHid && r.w->btnStartProgram->isEnabled(), 5000);
+  r.w->btnStartProgram->click();
+  UPD_WAIT_FOR(boxes.shown(upd::kProgramOk), 20000);
+  boxes.close(boxes.boxes.size() - 1);
+  UPD_WAIT_FOR(r.count("F04") == 1 && r.w->btnStartProgram->isEnabled(), 5000);
+}
+
+// The updater writes nothing into the user's home or configuration: a
+// whole update (AWholeRun) with a home and a configuration folder of this
+// test's, the cache and data folders in that home, leaves both empty.
+TEST(UpdaterHome, AWholeRunWritesNothingIntoTheUsersHome) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  for (const char* folder : {"home", "config"}) ASSERT_TRUE(top.mkpath(folder));
+  const dsptest::ChildRun run =
+      dsptest::runInHome("UpdaterHome.DISABLED_AWholeRun", top.filePath("home"), top.filePath("config"), root.path());
+  EXPECT_TRUE(run.passed) << run.output;
+  EXPECT_EQ(dsptest::entriesBelow(top.filePath("home")), std::vector<std::string>{});
+  EXPECT_EQ(dsptest::entriesBelow(top.filePath("config")), std::vector<std::string>{});
 }
 
 }  // namespace
