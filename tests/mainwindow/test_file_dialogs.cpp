@@ -138,6 +138,22 @@ std::pair<int, int> InkExtent(const QImage& img, const QRect& r) {
   return {left, right};
 }
 
+// The width of the ink of text drawn alone with the view's font and colours.
+int InkWidthAlone(const QAbstractItemView* view, const QString& text) {
+  const QFontMetrics fm(view->font());
+  const int band = fm.height();
+  QImage alone(fm.horizontalAdvance(text) + 2 * band, band, QImage::Format_RGB32);
+  alone.fill(view->palette().color(QPalette::Base));
+  {
+    QPainter p(&alone);
+    p.setFont(view->font());
+    p.setPen(view->palette().color(QPalette::Text));
+    p.drawText(band, fm.ascent(), text);
+  }
+  const auto [left, right] = InkExtent(alone, alone.rect());
+  return right - left;
+}
+
 // File > Open, detail view: the size of every file is shown whole, in
 // bytes, KiB, MiB and GiB alike (the largest of each unit, with the most
 // digits, and 64.80 KiB). The column holds each text with the view's font
@@ -194,16 +210,7 @@ TEST_F(FileDialogLook, SizesOfEveryUnitAreWhole) {
     const int band = fm.height();
     const QRect drawn(cell.left() + 1, cell.center().y() - band / 2, cell.width() - 2, band);
     const auto [left, right] = InkExtent(shot, drawn.intersected(shot.rect()));
-    QImage alone(advance + 2 * band, band, QImage::Format_RGB32);
-    alone.fill(view->palette().color(QPalette::Base));
-    {
-      QPainter p(&alone);
-      p.setFont(view->font());
-      p.setPen(view->palette().color(QPalette::Text));
-      p.drawText(band, fm.ascent(), text);
-    }
-    const auto [aloneLeft, aloneRight] = InkExtent(alone, alone.rect());
-    EXPECT_GE(right - left, aloneRight - aloneLeft - 1);
+    EXPECT_GE(right - left, InkWidthAlone(view, text) - 1);
   }
   EXPECT_EQ(units.size(), 4u);  // bytes, KiB, MiB, GiB in the system's words
   d->reject();
@@ -310,17 +317,9 @@ void expectWholeTexts(QTreeView* view) {
       const int band = fm.height();
       const QRect area(cell.left() + picture + 1, cell.center().y() - band / 2, cell.width() - picture - 2, band);
       const auto [left, right] = InkExtent(shot, area.intersected(shot.rect()));
-      QImage alone(advance + 2 * band, band, QImage::Format_RGB32);
-      alone.fill(view->palette().color(QPalette::Base));
-      {
-        QPainter p(&alone);
-        p.setFont(view->font());
-        p.setPen(view->palette().color(QPalette::Text));
-        p.drawText(band, fm.ascent(), text);
-      }
-      const auto [aloneLeft, aloneRight] = InkExtent(alone, alone.rect());
+      const int aloneInk = InkWidthAlone(view, text);
       if (advance + 2 * textMargin + picture > cell.width() || cell.left() < 0 ||
-          cell.right() > view->viewport()->width() - 1 || right - left < aloneRight - aloneLeft - 1)
+          cell.right() > view->viewport()->width() - 1 || right - left < aloneInk - 1)
         cut[column] = QStringLiteral("row %1 \"%2\": needs %3 px in a cell of %4 (%5..%6 in a view %7 wide); "
                                      "ink %8 px of %9")
                           .arg(row)
@@ -331,7 +330,7 @@ void expectWholeTexts(QTreeView* view) {
                           .arg(cell.right())
                           .arg(view->viewport()->width())
                           .arg(right - left + 1)
-                          .arg(aloneRight - aloneLeft + 1)
+                          .arg(aloneInk + 1)
                           .toStdString();
     }
   }
