@@ -1,6 +1,7 @@
 #include "mainwindow/WindowLayout.h"
 
 #include <QWidget>
+#include <iterator>
 
 #include "channels/DelayRules.h"
 
@@ -13,10 +14,9 @@ struct Cell {
   const char* stem;
   int add;
 };
-// Input cells after the name: Left = k x w3 / 8 + add, k = 2, 3, ...; add
-// is the cell's left at the design size.
-const Cell kInputCells[] = {{"Gain", 0}, {"Gate", 1}, {"Deq", 2}, {"Peq", 3}, {"Delay", 4}, {"Fir", 5}};
-constexpr int InputCellLeft(int i) { return matrix::kInCellLeft + i * matrix::kInCellPitch; }
+// Input cells after the name, i = 0, 1, ...: Left = (i + 2) x w3 / 8 + the
+// cell's left at the design size (matrix::kInCellLeft + i x kInCellPitch).
+const char* const kInputCells[] = {"Gain", "Gate", "Deq", "Peq", "Delay", "Fir"};
 // Output cells before the name: Left = k x w3 / 9 + add, k = 0, 1, ...
 const Cell kOutputCells[] = {{"Xover", 2},    {"Peq", 61},    {"Gain", 121}, {"Comp", 180},
                              {"Phase", 240}, {"Delay", 298}, {"Mute", 359}};
@@ -214,9 +214,9 @@ void WidthRules(Builder& b, int dw) {
     cell(QStringLiteral("lbMatrixNameIn") + x, w3 / 7 + matrix::kInNameWidth, w3 / 8);
     cell(QStringLiteral("lbMatrixChNameIn") + x, w3 / 7 + matrix::kInNameWidth, w3 / 8);
     cell(QStringLiteral("spMatrixNameIn") + x, w3 / 7 + matrix::kInNameBoxWidth, w3 / 8);
-    int k = 2;
-    for (const auto& [stem, i] : kInputCells) {
-      const int left = k++ * w3 / 8 + InputCellLeft(i);
+    for (int i = 0; i < static_cast<int>(std::size(kInputCells)); ++i) {
+      const char* stem = kInputCells[i];
+      const int left = (i + 2) * w3 / 8 + matrix::kInCellLeft + i * matrix::kInCellPitch;
       cell(QStringLiteral("lbMatrix%1In").arg(stem) + x, wi, left);
       cell(QStringLiteral("spMatrix%1In").arg(stem) + x, wi, left);
     }
