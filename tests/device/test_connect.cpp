@@ -5,12 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -52,6 +54,30 @@ struct RecordingNotifier : platform::Notifier {
 };
 
 enum class Medium { Tcp, Pty, Hid };
+
+// A window's own picture, and the screen's (every shown window as drawn).
+QImage Picture(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage ScreenPicture(QWidget* on) {
+  QCoreApplication::processEvents();
+  return on->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of a window's own picture, placed at `at` on the screen, that
+// lie outside `cover`, and how many of them the screen shows as they are.
+struct Shown {
+  int outside = 0, same = 0;
+};
+Shown ShownOutside(const QImage& screen, const QImage& own, const QRect& at, const QRect& cover) {
+  Shown s;
+  for (int y = 0; y < own.height(); ++y)
+    for (int x = 0; x < own.width(); ++x) {
+      const QPoint p = at.topLeft() + QPoint(x, y);
+      if (cover.contains(p) || !screen.rect().contains(p)) continue;
+      ++s.outside;
+      s.same += screen.pixel(p) == own.pixel(x, y);
+    }
+  return s;
+}
 
 class Connect : public ::testing::Test {
  protected:
@@ -426,14 +452,24 @@ TEST_F(Connect, UnlockTimeOutShowsTheMessageBeforeItDisconnects) {
   QMessageBox* box = shownBox();
   EXPECT_EQ(box->text(), "Check Time Out!");
   EXPECT_TRUE(lock->isVisible());
+  // On the screen: the message whole, over the prompt, which shows round it.
+  const QImage screen = ScreenPicture(lock);
+  const QRect boxAt(box->mapToGlobal(QPoint(0, 0)), box->size());
+  const QRect lockAt(lock->mapToGlobal(QPoint(0, 0)), lock->size());
+  EXPECT_EQ(screen.copy(boxAt), Picture(box));
+  const Shown prompt = ShownOutside(screen, Picture(lock), lockAt, boxAt);
+  EXPECT_GT(prompt.outside, 0);
+  EXPECT_EQ(prompt.same, prompt.outside) << "the prompt is not on the screen round the message";
   // Everything sent so far is answered, and none of it gave the device up.
   DSP_WAIT_FOR(main->OpenLink() && !main->OpenLink()->Busy() && main->OpenLink()->QueueLength() == 0, 20000);
   EXPECT_FALSE(Received(MCS_DISCONNECT));
   EXPECT_FALSE(main->Find<QTimer>("tmDisconnect")->isActive());
   EXPECT_EQ(main->FConnected, 1);
 
+  const QImage lockPicture = Picture(lock);
   QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   EXPECT_FALSE(lock->isVisible());
+  EXPECT_NE(ScreenPicture(main).copy(lockAt), lockPicture) << "the prompt is still on the screen";
   DSP_WAIT_FOR(Received(MCS_DISCONNECT), 20000);
   DSP_WAIT_FOR(EndDisconnectDelay(), 20000);
   DSP_WAIT_FOR(main->OpenLink() == nullptr, 20000);
