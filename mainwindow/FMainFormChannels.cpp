@@ -186,6 +186,9 @@ void TfmMain::BuildPeqBlock(int ch, QWidget* lower, int x, int tableH) {
   }
   auto* param = edit(lower, "cvdEqParam" + s, ch, QString(), QRect(sx, 274, 0, 10), true);
   param->setFrame(false);
+  // Unseen, it takes the keys that step the selected band when a band is
+  // selected, and is never a Tab stop.
+  param->setFocusPolicy(Qt::NoFocus);
 }
 
 namespace {

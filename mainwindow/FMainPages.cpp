@@ -53,6 +53,27 @@ class DelayEnter : public QObject {
   TfmMain& w_;
 };
 
+// A page group left shown behind the pair in front (the first channel page
+// from the start, a linked channel's master after its member's page) keeps
+// its place in the window's picture, but no key may reach its controls: while
+// covered, their focus policies are kept aside and they take no focus; they
+// get them back when the group comes to the front again.
+void SetCovered(QWidget* group, bool covered) {
+  static const char* const kCovered = "pageCovered";
+  static const char* const kPolicy = "coveredFocusPolicy";
+  if (group->property(kCovered).toBool() == covered) return;
+  group->setProperty(kCovered, covered);
+  for (QWidget* w : group->findChildren<QWidget*>()) {
+    if (covered && w->focusPolicy() != Qt::NoFocus) {
+      w->setProperty(kPolicy, static_cast<int>(w->focusPolicy()));
+      w->setFocusPolicy(Qt::NoFocus);
+    } else if (const QVariant policy = w->property(kPolicy); !covered && policy.isValid()) {
+      w->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy.toInt()));
+      w->setProperty(kPolicy, QVariant());
+    }
+  }
+}
+
 }  // namespace pages
 
 void TfmMain::WirePages() {
@@ -136,6 +157,19 @@ void TfmMain::rzbMenuInAClick(QObject* sender) {
 void TfmMain::RaisePageGroups(QWidget* upper, QWidget* lower) {
   if (lower) lower->raise();
   if (upper) upper->raise();
+  // Every page's groups share one place: the pair in front covers whatever
+  // other page group is still shown.
+  if (upper && lower)
+    if (QWidget* area = upper->parentWidget()) {
+      for (QWidget* g : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (g->property("role").toString() != QLatin1String("page")) continue;
+        const bool covered = g != upper && g != lower && !g->isHidden();
+        pages::SetCovered(g, covered);
+        // The focus does not stay on a control that is now covered: it goes
+        // on as Tab takes it, as it does from a control whose page is hidden.
+        if (QWidget* f = focusWidget(); covered && f && g->isAncestorOf(f)) focusNextChild();
+      }
+    }
   for (const char* badge : {"lbInSelDigital", "lbOutSelDigital"})
     if (auto* l = Find<QWidget>(badge)) l->raise();
 }

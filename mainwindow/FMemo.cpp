@@ -11,6 +11,7 @@ TfmMemo::TfmMemo(QWidget* parent) : QDialog(parent) {
   Memo = new QPlainTextEdit(this);
   Memo->setObjectName("Memo");
   Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo->setTabChangesFocus(true);  // Tab leaves the memo for its button
   Memo->setPlainText("Memo");
   bnClearMemo = new QPushButton("Clear", this);
   bnClearMemo->setObjectName("bnClearMemo");

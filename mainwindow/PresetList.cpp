@@ -38,6 +38,8 @@ TfmPresetList::TfmPresetList(PresetRows::Kind kind, QWidget* parent)
   vledPresetName->setEditTriggers(QAbstractItemView::NoEditTriggers);
   vledPresetName->setSelectionBehavior(QAbstractItemView::SelectRows);
   vledPresetName->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The arrow keys move between the rows; Tab goes on to the buttons.
+  vledPresetName->setTabKeyNavigation(false);
   vledPresetName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   vledPresetName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QFont mono = platform::MonoFont();
