@@ -177,6 +177,65 @@ TEST_F(TabReach, EveryDialog) {
   EXPECT_EQ(dialogs, 26);
 }
 
+// Connected, on Out3's page: Space at every stop of the page area from the
+// connect button on (a dialog or list it opens is left with Esc) changes
+// nothing of another channel, in the device and on the wire.
+TEST_F(TabReach, SpaceAtEachStopOfAChannelPageSendsOnlyThatChannels) {
+  ASSERT_TRUE(startUploaded());
+  ASSERT_TRUE(settle());
+  showPage("Out3");
+  constexpr int kOut3 = 4;
+  // The device's block without Out3's own parts: its record, its band
+  // bypass word and its bits of the output masks.
+  const auto othersOf = [](std::vector<std::uint8_t> b) {
+    std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(emu::block::recordOffset(kOut3)),
+                emu::block::kOutputRecordSize, 0);
+    b[emu::block::kBandBypass + 2 * kOut3] = b[emu::block::kBandBypass + 2 * kOut3 + 1] = 0;
+    for (std::size_t mask : {emu::block::kOutputMute, emu::block::kOutputEqBypass})
+      b[mask] &= static_cast<std::uint8_t>(~(1u << (kOut3 - 2)));
+    return b;
+  };
+  const std::vector<std::uint8_t> before = othersOf(deviceBlock());
+  clear();
+
+  QWidget* area = main->Find<QWidget>("rzgMain");
+  QWidget* connect = main->Find<QWidget>("rzbMenuLink");
+  ASSERT_TRUE(area && connect && activate(main));
+  connect->setFocus(Qt::TabFocusReason);
+  std::set<QWidget*> pressed;
+  for (int i = 0; i < 1000; ++i) {
+    QTest::keyClick(main->focusWidget(), Qt::Key_Tab);
+    QWidget* at = main->focusWidget();
+    if (at == connect) break;
+    ASSERT_TRUE(at);
+    if (!area->isAncestorOf(at) || !pressed.insert(at).second) continue;
+    QTest::keyClick(at, Qt::Key_Space);
+    // What the key opened, left as a user leaves it.
+    for (int n = 0; n < 5; ++n) {
+      QWidget* over = QApplication::activePopupWidget();
+      if (!over) over = QApplication::activeModalWidget();
+      if (!over || over == main) break;
+      QTest::keyClick(over, Qt::Key_Escape);
+      pumpFor(0);
+    }
+    ASSERT_TRUE(settle()) << nameOf(at);
+    ASSERT_TRUE(main->focusWidget()) << "no focus after Space at " << nameOf(at);
+  }
+  EXPECT_GT(pressed.size(), 20u);
+  // Out3's own controls did send (its EQ bypass), and only for Out3.
+  const auto sent = frames();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), wintest::Frame{MCS_SET_EQ_BYPASS, {kOut3, 1}}), sent.end());
+  for (const auto& f : sent) {
+    ASSERT_FALSE(f.payload.empty()) << f;
+    EXPECT_EQ(f.payload[0], kOut3) << f;
+  }
+  const std::vector<std::uint8_t> after = othersOf(deviceBlock());
+  std::string changed;
+  for (std::size_t i = 0; i < after.size(); ++i)
+    if (after[i] != before[i]) changed += " " + std::to_string(i);
+  EXPECT_TRUE(changed.empty()) << "bytes of other channels changed at" << changed;
+}
+
 // The file dialog File > Open shows (the program's own, not a stand-in).
 TEST_F(TabReach, TheFileDialog) {
   platform::setFileDialogs(nullptr);
