@@ -308,6 +308,11 @@ void makeProgramFolderCurrent() {
   fileDialogs().forgetFolder();
 }
 
+QString pathFromCommandLine(const char* arg) {
+  const QString path = QString::fromLocal8Bit(arg);
+  return path.isEmpty() ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
 namespace {
 
 void SaveIn(const QString& folder, QWidget* parent, const QString& caption, const QString& filter,

@@ -70,6 +70,12 @@ void saveFileAs(QWidget* parent, const QString& caption, const QString& filter,
 // The program's folder becomes the process's current folder and the folder
 // the next file dialog opens in.
 void makeProgramFolderCurrent();
+// A path given on a program's command line, made absolute against the
+// folder the program was started in (empty stays empty). Programs that
+// build windows resolve their paths with it as they read the command line:
+// makeProgramFolderCurrent may make another folder current later, and a
+// relative path would then point into the program's folder.
+QString pathFromCommandLine(const char* arg);
 // Installs d (not owned); null restores the system dialogs.
 void setFileDialogs(FileDialogs* d);
 

@@ -9,7 +9,8 @@
 # project's), with the project's fonts alone, and with the
 # machine's fonts under rendering settings a desktop may choose (no
 # antialiasing, the autohinter, full hinting, colour fringes); the three
-# sets must be the same byte for byte. Included by the tests' CMakeLists it
+# sets must be the same byte for byte. The first set goes into folders
+# named relative to the folder window-shot is started in. Included by the tests' CMakeLists it
 # declares the test; run with -P (SHOT = the program, OUT = a folder) it is
 # the test.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
@@ -61,16 +62,22 @@ file(WRITE "${OUT}/settings.conf" "${head}  <include ignore_missing=\"yes\">${ma
     <edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>
   </match>\n</fontconfig>\n")
 
+# The machine's run names its folders relative to the folder it is started
+# in, as a user types them (the editor makes its own folder current once the
+# device has been read, so they must be taken from the start); the others
+# name them absolute.
 set(runs machine alone settings)
 foreach(r IN LISTS runs)
   if(r STREQUAL "machine")
     set(conf "${machine}")
+    set(into "${r}")
   else()
     set(conf "${OUT}/${r}.conf")
+    set(into "${OUT}/${r}")
   endif()
   foreach(mode readme pages)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env "FONTCONFIG_FILE=${conf}" "${SHOT}" --${mode} "${OUT}/${r}/${mode}"
-                    RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "FONTCONFIG_FILE=${conf}" "${SHOT}" --${mode} "${into}/${mode}"
+                    WORKING_DIRECTORY "${OUT}" RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "window-shot --${mode} with ${r} fonts failed (${rc}):\n${err}")
     endif()

@@ -18,6 +18,7 @@
 #include "controls/LProgressBar.h"
 #include "controls/MyPEQType8.h"
 #include "device/Constants.h"
+#include "platform/FileDialogs.h"
 #include "platform/Fonts.h"
 #include "tests/common/channel_plot_sample.h"
 
@@ -53,10 +54,12 @@ bool Save(QWidget& w, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Taken from the folder the program was started in, whatever folder is
+    // current when the pictures are saved.
+    const QString out = platform::pathFromCommandLine(argc > 1 ? argv[1] : ".");
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     platform::UseProjectFonts();
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
 
     const Band bands[] = {{63, 4.5, 1.2, 0.9}, {250, -3.0, 0.8, 1.4}, {1400, 6.0, 0.6, 2.0},

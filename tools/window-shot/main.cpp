@@ -54,6 +54,7 @@
 #include "mainwindow/Forms.h"
 #include "platform/Controls.h"
 #include "platform/Endpoints.h"
+#include "platform/FileDialogs.h"
 #include "platform/Timings.h"
 #include "tests/common/window_set.h"
 #include "tools/emulator/Emulator.h"
@@ -344,9 +345,11 @@ int main(int argc, char** argv) {
                  "       window-shot --pages <folder>\n");
     return 2;
   }
+  // Taken from the folder the program was started in: once the device has
+  // been read the editor makes its own folder current.
+  const QString target = platform::pathFromCommandLine(readme || pages ? argv[2] : argv[1]);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  const QString target = QString::fromLocal8Bit(readme || pages ? argv[2] : argv[1]);
   if ((readme || pages) && !QDir().mkpath(target)) {
     std::fprintf(stderr, "cannot make %s\n", argv[2]);
     return 1;
