@@ -10,9 +10,9 @@
 # machine's fonts under rendering settings a desktop may choose (no
 # antialiasing, the autohinter, full hinting, colour fringes); the three
 # sets must be the same byte for byte. The first set goes into folders
-# named relative to the folder window-shot is started in. Included by the tests' CMakeLists it
-# declares the test; run with -P (SHOT = the program, OUT = a folder) it is
-# the test.
+# named relative to the folder window-shot is started in. Included by the
+# tests' CMakeLists it declares the test; run with -P (SHOT = the program,
+# OUT = a folder) it is the test.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   if(TARGET window-shot)
     add_test(NAME test_tools_window_shot
