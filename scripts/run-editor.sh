@@ -9,9 +9,17 @@
 # build/editor/emulator.log.
 #
 #   scripts/run-editor.sh                 # isolated, with the emulator
+#   scripts/run-editor.sh --no-device     # isolated, no device answers
 #   scripts/run-editor.sh --host-network  # the machine's network (real devices)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+mode="${1:-}"
+usage="usage: scripts/run-editor.sh [--no-device | --host-network]"
+case "$mode" in
+  ""|--no-device|--host-network) ;;
+  -h|--help) echo "$usage"; exit 0 ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
 "$root/scripts/install-deps.sh"
 build="$root/build/editor"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDSP_BUILD_TESTS=OFF -DDSP_BUILD_BENCH=OFF >/dev/null
@@ -20,7 +28,7 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target dsp-editor dsp-emulator
 editor="$build/mainwindow/dsp-editor"
 emulator="$build/tools/emulator/dsp-emulator"
 
-if [ "${1:-}" = "--host-network" ]; then
+if [ "$mode" = "--host-network" ]; then
   exec "$editor"
 fi
 
@@ -34,13 +42,15 @@ if [ -z "$address" ]; then
 fi
 
 # Inside the namespace: loopback up with the device's address on it, the
-# emulator serving that address, then the editor; both end together.
+# emulator serving that address (none with --no-device), then the editor;
+# both end together.
 inner='set -u
 emulator=$1 editor=$2 address=$3 port=$4 log=$5
 if ! ip link set lo up || ! ip addr add "$address/32" dev lo; then
   echo "run-editor: cannot put $address on the private loopback." >&2
   exit 1
 fi
+[ -n "$emulator" ] || exec "$editor"
 "$emulator" --tcp "$port" --bind "$address" >"$log" 2>&1 & emu=$!
 trap "kill $emu 2>/dev/null" EXIT
 for _ in $(seq 100); do
@@ -52,8 +62,13 @@ done
 trap "kill $ed $emu 2>/dev/null" INT TERM
 trap "kill $emu 2>/dev/null" EXIT
 wait $ed'
+if [ "$mode" = "--no-device" ]; then
+  emulator=""
+  echo "run-editor: no device answers inside a private network namespace" >&2
+else
+  echo "run-editor: the emulator serves $address:$port inside a private network namespace; its frames: $log" >&2
+fi
 args=(bash -c "$inner" bash "$emulator" "$editor" "$address" "$port" "$log")
-echo "run-editor: the emulator serves $address:$port inside a private network namespace; its frames: $log" >&2
 if unshare --net true 2>/dev/null; then
   exec unshare --net "${args[@]}"
 elif unshare --net --map-root-user true 2>/dev/null; then
