@@ -212,13 +212,12 @@ TEST_F(EmulatorTcp, ShapesRepliesAsTheKnobsSay) {
   dev().setCoalesce(false);
 
   // Split: the reply comes a byte at a time, 30 ms apart. How the reads
-  // merge depends on when the reader runs, so count the emulator's writes.
+  // merge depends on when the reader runs, so count the emulator's writes
+  // (counted before their bytes leave: the pair just read is in).
   dev().setSplit(true);
   dev().setSplitGap(30ms);
-  // The write counter moves just after a write leaves: let the duplicate
-  // pair's write (replies 2 and 3) be counted first.
-  ASSERT_TRUE(dev().waitForReplies(3, 5000ms));
   const emu::Counters beforeSplit = dev().counters();
+  EXPECT_EQ(beforeSplit.replies, 3u);
   const auto sentAt = Clock::now();
   peer->send(command(MCS_POLL));
   ByteSeq bytes;
@@ -229,7 +228,7 @@ TEST_F(EmulatorTcp, ShapesRepliesAsTheKnobsSay) {
   }
   EXPECT_EQ(framesIn(bytes).size(), 1u);
   EXPECT_GE(Clock::now() - sentAt, 8 * 30ms);  // the last byte is due 8 gaps after the first
-  ASSERT_TRUE(dev().waitForReplies(beforeSplit.replies + 1, 5000ms));
+  EXPECT_EQ(dev().counters().replies, beforeSplit.replies + 1);
   EXPECT_EQ(dev().counters().writes - beforeSplit.writes, 9u) << "one write per byte";
   dev().setSplit(false);
 
