@@ -64,8 +64,15 @@ Run uploadOnce(bool tcp) {
       if (f.code == MCS_GET_PARAM_CHUNK && f.bytes.size() > 6 && f.bytes[6] == 16) return true;
     return false;
   }, 60000);
-  // Let the closing poll go out.
-  qtpump::pumpFor(50);
+  // The closing poll follows the last chunk's answer: wait for its arrival.
+  qtpump::pumpUntil([&] {
+    bool lastChunk = false;
+    for (const auto& f : em.device().received()) {
+      lastChunk = lastChunk || (f.code == MCS_GET_PARAM_CHUNK && f.bytes.size() > 6 && f.bytes[6] == 16);
+      if (lastChunk && f.code == MCS_POLL) return true;
+    }
+    return false;
+  }, 60000);
   const auto frames = em.device().received();
   emu::Clock::time_point first{}, last{};
   bool started = false;

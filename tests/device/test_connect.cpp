@@ -633,6 +633,9 @@ TEST_F(Connect, AnotherDeviceIdIsSkippedUntilTheIdIsSet) {
   DSP_WAIT_FOR(scan->lblScan->text() == QString("No Device found."), 20000);
   EXPECT_EQ(main->OpenLink(), nullptr);
   EXPECT_EQ(main->FConnected, 0);
+  // The scan ended on its watchdog, which says nothing of the connect's
+  // arrival: wait for it.
+  DSP_WAIT_FOR(!Codes().empty(), 20000);
   EXPECT_EQ(FirstCodes(1), std::vector<int>{MCS_CONNECT});
   EXPECT_FALSE(Received(MCS_IDENTIFY));
 

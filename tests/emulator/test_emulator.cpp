@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -209,13 +212,12 @@ TEST_F(EmulatorTcp, ShapesRepliesAsTheKnobsSay) {
   dev().setCoalesce(false);
 
   // Split: the reply comes a byte at a time, 30 ms apart. How the reads
-  // merge depends on when the reader runs, so count the emulator's writes.
+  // merge depends on when the reader runs, so count the emulator's writes
+  // (counted before their bytes leave: the pair just read is in).
   dev().setSplit(true);
   dev().setSplitGap(30ms);
-  // The write counter moves just after a write leaves: let the duplicate
-  // pair's write (replies 2 and 3) be counted first.
-  ASSERT_TRUE(dev().waitForReplies(3, 5000ms));
   const emu::Counters beforeSplit = dev().counters();
+  EXPECT_EQ(beforeSplit.replies, 3u);
   const auto sentAt = Clock::now();
   peer->send(command(MCS_POLL));
   ByteSeq bytes;
@@ -226,7 +228,7 @@ TEST_F(EmulatorTcp, ShapesRepliesAsTheKnobsSay) {
   }
   EXPECT_EQ(framesIn(bytes).size(), 1u);
   EXPECT_GE(Clock::now() - sentAt, 8 * 30ms);  // the last byte is due 8 gaps after the first
-  ASSERT_TRUE(dev().waitForReplies(beforeSplit.replies + 1, 5000ms));
+  EXPECT_EQ(dev().counters().replies, beforeSplit.replies + 1);
   EXPECT_EQ(dev().counters().writes - beforeSplit.writes, 9u) << "one write per byte";
   dev().setSplit(false);
 
@@ -358,6 +360,141 @@ TEST(EmulatorPty, ServesARawTerminal) {
   EXPECT_EQ(em.device().received()[0].transport, emu::Transport::Pty);
 }
 
+// ---- the log as a peer finds it ----------------------------------------------
+
+// What a peer had in hand when it got a reply: the reply's bytes, and the
+// emulator's log of sent frames and its counters looked up at that moment.
+struct Receipt {
+  ByteSeq reply;
+  std::vector<emu::FrameRecord> sent;
+  emu::Counters counters;
+};
+
+// Receipts handed over from the thread the peer reads on.
+struct Receipts {
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<Receipt> got;
+  void add(Receipt r) {
+    {
+      std::lock_guard<std::mutex> l(m);
+      got.push_back(std::move(r));
+    }
+    cv.notify_all();
+  }
+  bool waitFor(std::size_t n) {
+    std::unique_lock<std::mutex> l(m);
+    return cv.wait_for(l, 5s, [&] { return got.size() >= n; });
+  }
+};
+
+Receipt lookNow(emu::Emulator& em, ByteSeq reply) {
+  return {std::move(reply), em.device().sent(), em.device().counters()};
+}
+
+ByteSeq report(const ByteSeq& frame) {
+  ByteSeq r(1 + emu::kHidReportSize, 0);  // report ID 0, then the data
+  std::copy(frame.begin(), frame.end(), r.begin() + 1);
+  return r;
+}
+
+// A reply is logged and counted before a byte of it can reach the peer: a
+// peer that has just read one (and, like a test whose editor reacted to it,
+// looks at once) always finds it among the frames sent. Over HID the peer
+// looks from inside the delivery, on the emulator's own thread.
+TEST(EmulatorLog, APeerThatHasReadAReplyFindsItLogged) {
+  static constexpr std::size_t kPolls = 20;
+  struct Case {
+    const char* transport;
+    // Serves the transport, sends kPolls polls one after the other and adds
+    // a receipt as each reply is read.
+    std::function<void(emu::Emulator&, Receipts&)> exchange;
+  };
+  const auto overStream = [](emu::Emulator& em, Receipts& out, const Peer& peer) {
+    for (std::size_t i = 0; i < kPolls; ++i) {
+      peer.send(command(MCS_POLL));
+      const auto r = peer.frames(1);
+      ASSERT_EQ(r.size(), 1u) << i;
+      out.add(lookNow(em, r[0]));
+    }
+  };
+  const Case cases[] = {
+      {"hid",
+       [](emu::Emulator& em, Receipts& out) {
+         em.setHidSink([&em, &out](const ByteSeq& r) { out.add(lookNow(em, r)); });
+         ASSERT_TRUE(em.startThread());
+         const ByteSeq poll = report(command(MCS_POLL));
+         for (std::size_t i = 0; i < kPolls; ++i) {
+           em.device().feedReport(poll.data(), poll.size());
+           ASSERT_TRUE(out.waitFor(i + 1)) << i;
+         }
+       }},
+      {"tcp",
+       [&](emu::Emulator& em, Receipts& out) {
+         ASSERT_TRUE(em.startTcp(0)) << em.error();
+         const Peer peer = Peer::tcp(em.tcpPort());
+         ASSERT_TRUE(peer.ok());
+         overStream(em, out, peer);
+       }},
+      {"pty",
+       [&](emu::Emulator& em, Receipts& out) {
+         ASSERT_TRUE(em.startPty()) << em.error();
+         const int fd = ::open(em.ptyPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+         ASSERT_GE(fd, 0);
+         termios t{};
+         ::tcgetattr(fd, &t);
+         ::cfmakeraw(&t);
+         ::tcsetattr(fd, TCSANOW, &t);
+         overStream(em, out, Peer(fd));
+       }},
+  };
+  // Each receipt finds its reply last in the log and counted (a row stops
+  // at its first miss).
+  const auto check = [](const std::vector<Receipt>& got) {
+    ASSERT_EQ(got.size(), kPolls);
+    for (std::size_t i = 0; i < kPolls; ++i) {
+      const Receipt& r = got[i];
+      ASSERT_EQ(r.sent.size(), i + 1) << "reply " << i << " not logged when the peer had it";
+      const ByteSeq& logged = r.sent.back().bytes;
+      ASSERT_GE(r.reply.size(), logged.size());
+      EXPECT_TRUE(std::equal(logged.begin(), logged.end(), r.reply.begin())) << i;
+      ASSERT_EQ(r.counters.replies, i + 1) << i;
+      ASSERT_EQ(r.counters.writes, i + 1) << i;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.transport);
+    Receipts out;  // outlives the emulator, whose thread adds to it
+    emu::Emulator em;
+    c.exchange(em, out);
+    em.stop();
+    check(out.got);
+  }
+}
+
+// A reply whose write fails (here: HID with no one to take its reports) is
+// not left in the log as sent: it is logged as dropped, and counted as
+// neither a write nor a reply.
+TEST(EmulatorLog, AReplyThatCannotBeWrittenIsLoggedAsDropped) {
+  emu::Emulator em;
+  ASSERT_TRUE(em.startThread());
+  const ByteSeq poll = report(command(MCS_POLL));
+  em.device().feedReport(poll.data(), poll.size());
+  const auto end = Clock::now() + 5s;
+  const auto dropped = [&] { return em.device().counters().dropped; };
+  while (dropped() == 0 && Clock::now() < end) std::this_thread::sleep_for(1ms);
+  const auto log = em.device().frames();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].dir, emu::Dir::In);
+  EXPECT_EQ(log[1].dir, emu::Dir::Dropped);
+  EXPECT_EQ(log[1].code, emu::code::kAck);
+  const emu::Counters c = em.device().counters();
+  EXPECT_EQ(c.dropped, 1u);
+  EXPECT_EQ(c.replies, 0u);
+  EXPECT_EQ(c.writes, 0u);
+  EXPECT_TRUE(em.device().sent().empty());
+}
+
 // ---- the core, without a transport -----------------------------------------
 
 std::vector<emu::Device::Write> drain(emu::Device& d) { return d.takeDue(Clock::now() + 10s); }
@@ -420,7 +557,7 @@ TEST(EmulatorChecks, FlagsACommandSentBeforeThePreviousWasAnswered) {
   d.feed(emu::Transport::Tcp, poll.data(), poll.size());  // reply still held
   EXPECT_EQ(d.heldCount(), 2u);
   EXPECT_EQ(d.releaseHeld(), 2u);
-  for (const auto& w : drain(d)) d.wrote(w);
+  for (auto& w : drain(d)) d.sending(w);
   d.feed(emu::Transport::Tcp, poll.data(), poll.size());  // after both were written
   const auto in = d.received();
   ASSERT_EQ(in.size(), 3u);

@@ -75,6 +75,7 @@ struct Device::Impl {
   std::size_t unanswered = 0;  // answering frames produced and not yet handed out
 
   std::vector<FrameRecord> log;
+  std::uint64_t logGeneration = 0;  // one more at each clear of the log and counters
   Counters c;
   std::function<void()> wake;
 
@@ -100,7 +101,12 @@ struct Device::Impl {
     coalesced.clear();
     out.clear();
     unanswered = 0;
+    clearLogLocked();
+  }
+
+  void clearLogLocked() {
     log.clear();
+    ++logGeneration;
     c = Counters{};
   }
 
@@ -519,8 +525,7 @@ bool Device::awaitingReply() const {
 }
 void Device::clearLog() {
   std::lock_guard<std::mutex> lk(d_->m);
-  d_->log.clear();
-  d_->c = Counters{};
+  d_->clearLogLocked();
 }
 bool Device::waitForCommands(std::size_t n, std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lk(d_->m);
@@ -584,9 +589,11 @@ void Device::setWakeup(std::function<void()> wake) {
   d_->wake = std::move(wake);
 }
 
-void Device::wrote(const Write& w) {
+void Device::sending(Write& w) {
   {
     std::lock_guard<std::mutex> lk(d_->m);
+    w.logGeneration = d_->logGeneration;
+    w.logIndex = d_->log.size();
     ++d_->c.writes;
     for (const ByteSeq& f : w.frames) {
       d_->record(Dir::Out, w.transport, f, 0, 0);
@@ -595,6 +602,19 @@ void Device::wrote(const Write& w) {
     if (w.hangUp) ++d_->c.hangUps;
   }
   d_->cv.notify_all();
+}
+
+void Device::notSent(const Write& w) {
+  std::lock_guard<std::mutex> lk(d_->m);
+  // Log and counters cleared since: nothing of this write is left to correct.
+  if (w.logGeneration != d_->logGeneration) return;
+  --d_->c.writes;
+  if (w.hangUp) --d_->c.hangUps;
+  for (std::size_t i = 0; i < w.frames.size(); ++i) {
+    d_->log[w.logIndex + i].dir = Dir::Dropped;
+    --d_->c.replies;
+    ++d_->c.dropped;
+  }
 }
 
 void Device::peerGone(Transport t) {

@@ -213,8 +213,12 @@ struct Emulator::Impl {
           }
         }
       }
-      for (const Device::Write& w : dev.takeDue(Clock::now()))
-        if (deliver(w)) dev.wrote(w);
+      for (Device::Write& w : dev.takeDue(Clock::now())) {
+        // Logged before the bytes leave: the peer may look for a reply in
+        // the log as soon as it has read it.
+        dev.sending(w);
+        if (!deliver(w)) dev.notSent(w);
+      }
     }
   }
 };

@@ -87,8 +87,8 @@ enum class Transport : std::uint8_t { None, Tcp, Pty, Hid };
 
 enum class Dir : std::uint8_t {
   In,       // PC -> device
-  Out,      // device -> PC, written
-  Dropped,  // device -> PC, swallowed by the drop knob
+  Out,      // device -> PC, written (logged as its write begins)
+  Dropped,  // device -> PC, swallowed by a drop knob, or its write failed
 };
 
 // Faults found in a received frame (bit mask).
@@ -197,13 +197,16 @@ struct DeviceState {
 using Handler = std::function<std::vector<LCmd>(DeviceState& state, const LCmd& cmd,
                                                 std::uint32_t* faults)>;
 
-// Counters (a snapshot).
+// Counters (a snapshot). A write is counted, and its frames logged, as it
+// begins, before a byte of it can reach the peer; one that then fails is
+// taken back out of writes, replies and hang-ups, its frames counted as
+// dropped.
 struct Counters {
   std::size_t commands = 0;      // complete frames received
   std::size_t faulty = 0;        // ... with any fault other than kFaultUnknownCode
   std::size_t overlaps = 0;      // ... flagged kFaultOverlap
   std::size_t replies = 0;       // reply frames written
-  std::size_t dropped = 0;       // reply frames swallowed
+  std::size_t dropped = 0;       // reply frames swallowed, or whose write failed
   std::size_t garbageBytes = 0;  // input bytes skipped outside frames
   std::size_t writes = 0;        // writes made on a transport
   std::size_t hangUps = 0;
@@ -299,6 +302,10 @@ class Device {
     std::vector<ByteSeq> frames;  // the reply frames inside (for the log)
     bool hangUp = false;          // drop the peer instead of writing
     std::size_t answers = 0;      // bookkeeping: commands this write answers
+    // Bookkeeping of sending(): the log's generation (clearLog and reset
+    // start a new one) and the index of its first frame in that log.
+    std::uint64_t logGeneration = 0;
+    std::size_t logIndex = 0;
   };
   // Removes and returns the writes that are due at `now`, in order.
   std::vector<Write> takeDue(Clock::time_point now);
@@ -306,8 +313,13 @@ class Device {
   std::optional<Clock::time_point> nextDue() const;
   // Called (without the lock) whenever new output is queued or a knob changed.
   void setWakeup(std::function<void()> wake);
-  // The transport confirms a write went out (logs its frames).
-  void wrote(const Write& w);
+  // The transport is about to make write w: its frames are logged as sent
+  // and it is counted now, before a byte can reach the peer, so a peer that
+  // has read a reply always finds it in the log and the counters.
+  void sending(Write& w);
+  // Write w (after sending(w)) did not go out: no peer, or the transport
+  // failed. Its frames become Dir::Dropped and it leaves writes and replies.
+  void notSent(const Write& w);
   // The transport's peer went away: the stream assembler starts afresh.
   void peerGone(Transport t);
 
