@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/FLinkSel.h"
 #include "mainwindow/Forms.h"
 #include "platform/Widgets.h"
 #include "tests/mainwindow/main_fixture.h"
@@ -104,10 +105,14 @@ std::string names(const std::set<QWidget*>& ws) {
   return s;
 }
 
-// Both cycles of a window: each stop seen, and both stop at every control
-// the user sees that takes Tab.
+// Both cycles of a window: the focus before them and each stop seen, and
+// both stop at every control the user sees that takes Tab.
 void walkBothWays(QWidget* window, const std::string& where) {
   ASSERT_TRUE(activate(window)) << where;
+  // Where the focus is before a key: on no control, or on one the user sees.
+  if (QWidget* f = window->focusWidget()) {
+    EXPECT_EQ(unseenStop(window, f), "") << where << ", at first";
+  }
   const std::set<QWidget*> want = seenTabControls(window);
   for (bool back : {false, true}) {
     const std::vector<QWidget*> cycle = walkCycle(window, back, where);
@@ -156,6 +161,33 @@ TEST_F(TabReach, AfterALinkedChannelsPage) {
     showPage(key);
     walkBothWays(main, std::string("after ") + key);
   }
+}
+
+
+// A control of a master's page, given the focus on its member's page, keeps
+// no focus once the page is covered: here by the Gain page the link dialog's
+// Set shows, while the main window keeps its focus widget.
+TEST_F(TabReach, AFocusedControlOfACoveredPageLetsTheFocusGo) {
+  start(false);
+  TfmLinkSel* links = forms->fmLinkSel;
+  const auto link = [&](int row, int column) {
+    main->Find<QAction>("Link")->trigger();
+    ASSERT_TRUE(links->isVisible());
+    QTest::mouseClick(links->LinkButton(row, column), Qt::LeftButton);
+    QTest::mouseClick(links->bnSet, Qt::LeftButton);
+    ASSERT_FALSE(links->isVisible());
+  };
+  link(1, 0);  // InB follows InA
+  showPage("InB");
+  ASSERT_TRUE(activate(main));
+  auto* q = main->Find<QWidget>("cvdEqBwInA");
+  ASSERT_TRUE(q && q->isVisible());
+  QTest::mouseClick(q, Qt::LeftButton);
+  ASSERT_EQ(main->focusWidget(), q);
+  link(7, 6);  // Out6 follows Out5; the Gain page is shown
+  ASSERT_EQ(main->FCurrentPage, 10);
+  EXPECT_NE(main->focusWidget(), q);
+  walkBothWays(main, "the Gain page after the link dialog");
 }
 
 // Every dialog of the window set, as the program shows it.
