@@ -56,16 +56,12 @@ Run uploadOnce(bool tcp) {
   }
   auto forms = std::make_unique<AppForms>();
   forms->fmMain->show();
+  // The upload ends with the last parameter chunk's request and, once it is
+  // answered, the closing poll: wait for the poll's arrival. The log is
+  // copied only near the end: a copy on every wake-up would load the main
+  // thread the benchmark measures.
   qtpump::pumpUntil([&] {
-    // The log is copied only near the end: a copy on every wake-up would
-    // load the main thread the benchmark measures.
     if (em.device().commandCount() < kUploadExchanges) return false;
-    for (const auto& f : em.device().received())
-      if (f.code == MCS_GET_PARAM_CHUNK && f.bytes.size() > 6 && f.bytes[6] == 16) return true;
-    return false;
-  }, 60000);
-  // The closing poll follows the last chunk's answer: wait for its arrival.
-  qtpump::pumpUntil([&] {
     bool lastChunk = false;
     for (const auto& f : em.device().received()) {
       lastChunk = lastChunk || (f.code == MCS_GET_PARAM_CHUNK && f.bytes.size() > 6 && f.bytes[6] == 16);

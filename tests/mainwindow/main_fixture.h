@@ -3,6 +3,9 @@
 // 127.0.0.1), or offline after the scan's Demo: the fixture of the main
 // window's tests.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,6 +34,28 @@ inline void put16(emu::Block& b, std::size_t at, unsigned v) {
   b[at] = static_cast<std::uint8_t>(v & 0xFF);
   b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
+
+// The window active, as a user's click or the window system makes it
+// (activation comes as an event of the window system); false when it does
+// not come.
+inline bool activated(QWidget* window) {
+  window->activateWindow();
+  return pumpUntil([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+// The file dialog shown (the program's own, not a stand-in), or null.
+inline QFileDialog* shownFileDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+// The current folder for the time of a test.
+struct InFolder {
+  explicit InFolder(const QString& path) : before(QDir::currentPath()) { QDir::setCurrent(path); }
+  ~InFolder() { QDir::setCurrent(before); }
+  QString before;
+};
 
 // File names answered at once: the next one set by the test.
 using wintest::FakeDialogs;

@@ -39,18 +39,8 @@ namespace {
 using mwtest::MainWindowTest;
 using mwtest::pumpUntil;
 
-QFileDialog* shownFileDialog() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
-  return nullptr;
-}
-
-// The current folder for the time of a test.
-struct InFolder {
-  explicit InFolder(const QString& path) : before(QDir::currentPath()) { QDir::setCurrent(path); }
-  ~InFolder() { QDir::setCurrent(before); }
-  QString before;
-};
+using mwtest::InFolder;
+using mwtest::shownFileDialog;
 
 class FileDialogLook : public MainWindowTest {
  protected:

@@ -59,11 +59,8 @@ class FocusMarks : public MainWindowTest {
     start(false);
     activate(main);
   }
-  // The window active (activation comes as an event of the window system).
   static void activate(QWidget* window) {
-    window->activateWindow();
-    ASSERT_TRUE(pumpUntil([window] { return QApplication::activeWindow() == window; }, 5000))
-        << window->objectName().toStdString();
+    ASSERT_TRUE(activated(window)) << window->objectName().toStdString();
   }
   static QWidget* focused() { return QApplication::focusWidget(); }
 

@@ -7,8 +7,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -49,12 +47,6 @@ std::string unseenStop(QWidget* window, QWidget* w) {
   QWidget* top = window->childAt(centre);
   if (top != w && !w->isAncestorOf(top)) return nameOf(w) + " lies under " + nameOf(top);
   return {};
-}
-
-// The window active, as a user's click or the window system makes it.
-bool activate(QWidget* window) {
-  window->activateWindow();
-  return pumpUntil([window] { return QApplication::activeWindow() == window; }, 5000);
 }
 
 // Presses Tab (or Shift+Tab) in `window` until the focus comes back to the
@@ -108,7 +100,7 @@ std::string names(const std::set<QWidget*>& ws) {
 // Both cycles of a window: the focus before them and each stop seen, and
 // both stop at every control the user sees that takes Tab.
 void walkBothWays(QWidget* window, const std::string& where) {
-  ASSERT_TRUE(activate(window)) << where;
+  ASSERT_TRUE(activated(window)) << where;
   // Where the focus is before a key: on no control, or on one the user sees.
   if (QWidget* f = window->focusWidget()) {
     EXPECT_EQ(unseenStop(window, f), "") << where << ", at first";
@@ -179,7 +171,7 @@ TEST_F(TabReach, AFocusedControlOfACoveredPageLetsTheFocusGo) {
   };
   link(1, 0);  // InB follows InA
   showPage("InB");
-  ASSERT_TRUE(activate(main));
+  ASSERT_TRUE(activated(main));
   auto* q = main->Find<QWidget>("cvdEqBwInA");
   ASSERT_TRUE(q && q->isVisible());
   QTest::mouseClick(q, Qt::LeftButton);
@@ -232,7 +224,7 @@ TEST_F(TabReach, SpaceAtEachStopOfAChannelPageSendsOnlyThatChannels) {
 
   QWidget* area = main->Find<QWidget>("rzgMain");
   QWidget* connect = main->Find<QWidget>("rzbMenuLink");
-  ASSERT_TRUE(area && connect && activate(main));
+  ASSERT_TRUE(area && connect && activated(main));
   connect->setFocus(Qt::TabFocusReason);
   std::set<QWidget*> pressed;
   for (int i = 0; i < 1000; ++i) {
@@ -273,20 +265,11 @@ TEST_F(TabReach, TheFileDialog) {
   platform::setFileDialogs(nullptr);
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
-  const QString before = QDir::currentPath();
-  QDir::setCurrent(dir.path());
+  InFolder here(dir.path());
   start(false);
   main->Find<QAction>("Open")->trigger();
   QFileDialog* d = nullptr;
-  const bool shown = pumpUntil(
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if ((d = qobject_cast<QFileDialog*>(w)) && d->isVisible()) return true;
-        return false;
-      },
-      5000);
-  QDir::setCurrent(before);
-  ASSERT_TRUE(shown);
+  ASSERT_TRUE(pumpUntil([&] { return (d = shownFileDialog()) != nullptr; }, 5000));
   walkBothWays(d, "the file dialog");
   d->reject();
 }
